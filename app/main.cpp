@@ -1,0 +1,25 @@
+// Kesmora: slide the rows and columns of the board until it matches the goal.
+
+#include <allegro.h>
+
+#include "app/game_loop.h"
+#include "app/system.h"
+#include "board/background.h"
+#include "resources/progress.h"
+#include "screens/title.h"
+
+int main()
+{
+    load_progress();
+    init_system();
+    show_mouse(screen);
+    play_title_sequence();
+    show_rules_page();
+    draw_game_background();
+    wait_while_right_button_held();
+
+    if (run_level_loop() == game_end::quit)
+        release_system();
+    return 0;
+}
+END_OF_MAIN()

@@ -1,0 +1,149 @@
+#include "app/system.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "board/shifts.h"
+#include "resources/font_check.h"
+#include "resources/music.h"
+#include "resources/text_slots.h"
+
+BITMAP *background;
+BITMAP *back_buffer;
+BITMAP *next_frame;
+BITMAP *prev_frame;
+BITMAP *spare_frame;
+BITMAP *row_strip;
+BITMAP *column_strip;
+BITMAP *sprite_sheet;
+BITMAP *arrow_sprite;
+
+FONT *font_f12;
+FONT *font_f16;
+FONT *font_f18;
+
+volatile int window_close_requested;
+
+static const char window_title[] = "Kesmora v 1.0";
+static bool window_open;
+
+void fail_startup(const char *what, const char *path)
+{
+    char message[512];
+    if (path)
+        std::snprintf(message, sizeof message, "Kesmora cannot start: %s \"%s\".\n", what, path);
+    else
+        std::snprintf(message, sizeof message, "Kesmora cannot start: %s.\n", what);
+    std::fputs(message, stderr);
+    if (window_open) {
+        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+        allegro_message("%s", message);
+    }
+    release_system();
+    std::exit(EXIT_FAILURE);
+}
+
+static BITMAP *make_bitmap(int w, int h)
+{
+    BITMAP *bmp = create_bitmap(w, h);
+    if (!bmp)
+        fail_startup("out of memory for a bitmap", nullptr);
+    return bmp;
+}
+
+BITMAP *load_picture(const char *path)
+{
+    BITMAP *bmp = load_bmp(path, default_palette);
+    if (!bmp)
+        fail_startup("missing or unreadable picture", path);
+    return bmp;
+}
+
+void replace_picture(BITMAP *&handle, const char *path)
+{
+    destroy_bitmap(handle);
+    handle = nullptr;
+    handle = load_picture(path);
+}
+
+static FONT *load_game_font(const char *path)
+{
+    // Allegro's font grabber crashes on some bad images instead of failing.
+    FONT *f = font_image_is_valid(path) ? load_font(path, default_palette, nullptr) : nullptr;
+    if (!f)
+        fail_startup("missing or unreadable font", path);
+    return f;
+}
+
+static void request_window_close()
+{
+    window_close_requested = 1;
+}
+
+void init_system()
+{
+    if (allegro_init() != 0)
+        fail_startup("no graphics system (is there a display?)", nullptr);
+    install_mouse();
+    install_keyboard();
+    set_color_depth(colour_depth);
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, screen_width, screen_height, 0, 0) != 0)
+        fail_startup("cannot open an 800 x 600 window in 16-bit colour", nullptr);
+    window_open = true;
+    // An X cursor keeps the pointer out of the screen bitmap, so copies taken
+    // from the screen never carry it along.
+    enable_hardware_cursor();
+    set_close_button_callback(request_window_close);
+    clear_to_color(screen, 0);
+    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, "");  // no sound card: silence
+    set_volume(255, 255);
+
+    back_buffer = make_bitmap(screen_width, screen_height);
+    next_frame = make_bitmap(screen_width, screen_height);
+    prev_frame = make_bitmap(screen_width, screen_height);
+    spare_frame = make_bitmap(screen_width, screen_height);
+    set_window_title(window_title);
+    // One spare column and row: the up and left shifts read one line past the board.
+    row_strip = make_bitmap(board_width + 1, cell_size);
+    column_strip = make_bitmap(cell_size, board_height + 1);
+    background = load_picture("grafika/kes_wstep.bmp");
+    sprite_sheet = load_picture("grafika/kes_abc.bmp");
+    arrow_sprite = load_picture("grafika/kes_strzalka.bmp");
+    srand(time(nullptr));
+
+    install_timer();
+    install_int_ex(tick_handler, BPS_TO_TIMER(ticks_per_second));
+
+    font_f12 = load_game_font("grafika/F12.pcx");
+    font_f16 = load_game_font("grafika/F16.pcx");
+    font_f18 = load_game_font("grafika/F18.pcx");
+    load_text_slots();
+}
+
+void release_system()
+{
+    for (BITMAP **b : {&background, &sprite_sheet, &back_buffer, &next_frame, &prev_frame,
+                       &arrow_sprite, &row_strip, &column_strip}) {
+        destroy_bitmap(*b);
+        *b = nullptr;
+    }
+    destroy_sample(click_sample);
+    click_sample = nullptr;
+    allegro_exit();
+}
+
+void present()
+{
+    blit(back_buffer, screen, 0, 0, 0, 0, screen_width, screen_height);
+}
+
+void draw_sprite_region(BITMAP *target, const region &r, point at)
+{
+    masked_blit(sprite_sheet, target, r.x, r.y, at.x, at.y, r.w, r.h);
+}
+
+void erase_area(BITMAP *target, const region &area)
+{
+    blit(background, target, area.x, area.y, area.x, area.y, area.w, area.h);
+}

@@ -1,0 +1,47 @@
+// Start-up, the shared resources and the release sequence.
+#pragma once
+
+#include <allegro.h>
+
+#include "board/layout.h"
+
+// Bitmaps made once at start-up and used by every part of the game.
+extern BITMAP *background;    // the current full-screen picture, source of erasing
+extern BITMAP *back_buffer;   // the composition, presented to the screen
+extern BITMAP *next_frame;    // the picture a curtain reveals
+extern BITMAP *prev_frame;    // the picture a curtain rolls away
+extern BITMAP *spare_frame;   // scratch; the finale's foreground picture
+extern BITMAP *row_strip;     // one board row in flight
+extern BITMAP *column_strip;  // one board column in flight
+extern BITMAP *sprite_sheet;
+extern BITMAP *arrow_sprite;
+
+extern FONT *font_f12;
+extern FONT *font_f16;
+extern FONT *font_f18;
+
+// Set when the window manager's close button is pressed; the input loop
+// treats it like a click on the game's own close button.
+extern volatile int window_close_requested;
+
+void init_system();
+void release_system();
+
+// Copies the whole composition to the screen.
+void present();
+
+// Loads a picture, or stops the game with a message naming the file.
+BITMAP *load_picture(const char *path);
+
+// Prints a message naming what failed, releases what was made and exits
+// with a non-zero status.
+[[noreturn]] void fail_startup(const char *what, const char *path);
+
+// Loads a picture into a handle, releasing the one it held.
+void replace_picture(BITMAP *&handle, const char *path);
+
+// Draws a region of the sprite sheet, masked, with its top-left at a point.
+void draw_sprite_region(BITMAP *target, const region &r, point at);
+
+// Erases an area of a bitmap by copying it back from `background`.
+void erase_area(BITMAP *target, const region &area);

@@ -1,0 +1,9 @@
+// Level set-up: the goal board and its thumbnail, the deal, the match count.
+#pragma once
+
+// Cells whose board colour equals the goal thumbnail's; 45 means solved.
+extern int matched_count;
+
+void draw_goal();
+void shuffle_and_deal();
+void count_matches();

@@ -1,0 +1,104 @@
+#include "board/pointer.h"
+
+#include <allegro.h>
+
+#include "app/system.h"
+#include "board/layout.h"
+#include "board/level_setup.h"
+#include "board/shifts.h"
+
+mouse_state mouse_snapshot;
+int hover_zone;
+
+int press_x, press_y;
+bool press_active;
+bool drag_left, drag_right, drag_up, drag_down;
+
+// A drag counts once the pointer has gone more than drag_threshold pixels
+// along one axis while straying at most drag_tolerance along the other.
+constexpr int drag_threshold = 15;
+constexpr int drag_tolerance = 14;
+
+void game::poll_mouse()
+{
+    hover_zone = zone_none;
+    if (mouse_x != mouse_snapshot.x || mouse_y != mouse_snapshot.y || mouse_b != mouse_snapshot.b) {
+        mouse_snapshot.x = mouse_x;
+        mouse_snapshot.y = mouse_y;
+        mouse_snapshot.b = mouse_b;
+    }
+    const int x = mouse_snapshot.x, y = mouse_snapshot.y;
+    if (contains(board_zone, x, y))
+        hover_zone = zone_board;
+    if (contains(close_zone, x, y))
+        hover_zone = zone_close;
+    if (contains(speed_zone, x, y))
+        hover_zone = zone_speed;
+}
+
+void reset_gesture()
+{
+    press_x = press_y = 0;
+    press_active = false;
+    drag_left = drag_right = drag_up = drag_down = false;
+}
+
+static void track_press(int x, int y, int b)
+{
+    if (hover_zone == zone_board && b == 1) {
+        if (!press_active) {
+            press_x = x;
+            press_y = y;
+            drag_left = drag_right = drag_up = drag_down = false;
+            press_active = true;
+        }
+    } else if (b == 0) {
+        press_active = false;
+    }
+}
+
+// Flags are only ever set here; a new press is what clears them.
+static void update_directions(int x, int y)
+{
+    const int dx = x - press_x, dy = y - press_y;
+    const bool level_x = dy >= -drag_tolerance && dy <= drag_tolerance;
+    const bool level_y = dx >= -drag_tolerance && dx <= drag_tolerance;
+    if (dx > drag_threshold && level_x)
+        drag_right = true;
+    if (dx < -drag_threshold && level_x)
+        drag_left = true;
+    if (dy < -drag_threshold && level_y)
+        drag_up = true;
+    if (dy > drag_threshold && level_y)
+        drag_down = true;
+}
+
+void handle_board_drag()
+{
+    const int x = mouse_snapshot.x, y = mouse_snapshot.y, b = mouse_snapshot.b;
+    track_press(x, y, b);
+    update_directions(x, y);
+    if (matched_count >= cell_count || b != 1 || hover_zone != zone_board)
+        return;
+
+    // Every set flag fires on every pass, so a held drag keeps shifting.
+    const int row = (y - board_y) / cell_size, column = (x - board_x) / cell_size;
+    if (drag_left) {
+        shift_line = row;
+        shift_row_left();
+    }
+    if (drag_right) {
+        shift_line = row;
+        shift_row_right();
+    }
+    if (drag_up) {
+        shift_line = column;
+        shift_column_up();
+    }
+    if (drag_down) {
+        shift_line = column;
+        shift_column_down();
+    }
+    count_matches();
+    present();
+}

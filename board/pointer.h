@@ -1,0 +1,33 @@
+// Pointer input: the mouse snapshot, hover zones and drag gestures.
+#pragma once
+
+struct mouse_state
+{
+    int x, y, b;
+};
+
+enum hover
+{
+    zone_none = 0,
+    zone_board = 1,
+    zone_close = 2,
+    zone_speed = 3
+};
+
+extern mouse_state mouse_snapshot;
+extern int hover_zone;
+
+// Gesture state, one level long.
+extern int press_x, press_y;
+extern bool press_active;
+extern bool drag_left, drag_right, drag_up, drag_down;
+
+// Copies the library's mouse state into mouse_snapshot and sets hover_zone.
+// In a namespace because Allegro has a poll_mouse() of its own.
+namespace game
+{
+void poll_mouse();
+}
+
+void reset_gesture();
+void handle_board_drag();

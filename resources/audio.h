@@ -1,0 +1,40 @@
+// A small adapter over the streaming audio library: owning, reference-counted
+// handles to the output device and to streamed music, and the five stream
+// operations the game uses, under their usual names. Every operation on a
+// null handle does nothing, so a missing device or file means silence.
+#pragma once
+
+#include <memory>
+
+struct audio_device;
+struct audio_stream;
+
+using audio_device_handle = std::shared_ptr<audio_device>;
+using stream_handle = std::shared_ptr<audio_stream>;
+
+// The default output device, or null when there is none usable. Asks
+// quietly: nothing is printed either way.
+audio_device_handle open_audio_device();
+
+// The file opened as a stream on the device, its format detected from the
+// content; null when the device is null or the file cannot be decoded.
+stream_handle open_stream_on(const audio_device_handle &device, const char *file);
+
+void play(const stream_handle &s);   // start, or resume after stop; no-op while playing
+void stop(const stream_handle &s);   // pause, keeping the position
+void reset(const stream_handle &s);  // rewind to the beginning, even after the end
+void setRepeat(const stream_handle &s, bool repeat);
+void setVolume(const stream_handle &s, float volume);  // 0.0 .. 1.0
+
+// What a stream is doing now; a null stream is silent at position 0.
+bool stream_playing(const stream_handle &s);
+bool stream_repeats(const stream_handle &s);
+float stream_volume(const stream_handle &s);
+double stream_position(const stream_handle &s);  // seconds from the beginning
+
+// Every stream operation reports itself here first, null handles included,
+// so that a run's music can be followed without a sound card. The handle is
+// the caller's own (e.g. &s == &intro_track tells which track it is).
+enum class stream_call { play, stop, reset, set_repeat, set_volume };
+using stream_observer = void (*)(const stream_handle &s, stream_call call, float value);
+extern stream_observer on_stream_call;  // null for none

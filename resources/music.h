@@ -1,0 +1,33 @@
+// Music streams, the click sample and their life around main.
+#pragma once
+
+#include <allegro.h>
+
+#include "resources/audio.h"
+
+extern SAMPLE *click_sample;
+
+extern audio_device_handle audio_device;
+extern stream_handle intro_track;
+extern stream_handle group_tracks[5];
+extern stream_handle finale_track;
+
+// 0 until the first level start has faded the intro out.
+extern int intro_track_done;
+
+// The music file opened as a stream on audio_device, or null.
+stream_handle open_stream(const char *file);
+
+// The group track of level L (1..25).
+stream_handle &group_track_of(int level);
+
+// Starts the solved level's group track, looping at 0.9.
+void start_group_track();
+
+// The click sample at a volume (0..255) and a relative frequency (1000 =
+// unchanged), centred; nothing when the sample did not load.
+constexpr int click_volume_full = 255;
+constexpr int click_volume_speed = 155;
+constexpr int click_pitch_normal = 1000;
+constexpr int click_pitch_speed = 1500;
+void play_click(int volume, int frequency);

@@ -1,0 +1,48 @@
+#include "resources/text_slots.h"
+
+#include <algorithm>
+#include <cstdio>
+
+std::string text_slots[text_slot_count];
+
+constexpr char text_file[] = "tekst.txt";
+// Ctrl-Z ends a text file, as on the system the text file comes from.
+constexpr char end_of_text = 26;
+
+// The file's bytes up to its end or its first Ctrl-Z; false when it
+// cannot be opened.
+static bool read_text_file(std::string &content)
+{
+    std::FILE *f = std::fopen(text_file, "rb");
+    if (!f)
+        return false;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        content.append(buffer, n);
+    std::fclose(f);
+    content.resize(std::min(content.find(end_of_text), content.size()));
+    return true;
+}
+
+// Line k goes to slot k - 1. LF ends a line and a CR just before it belongs
+// to the line end; any other CR stays in the line. A line end at the very
+// end does not start a further line.
+void load_text_slots()
+{
+    std::string content;
+    if (!read_text_file(content))
+        return;
+    std::size_t start = 0;
+    for (int i = 0; i < text_slot_count && start < content.size(); ++i) {
+        std::size_t end = content.find('\n', start);
+        const bool has_line_end = end != std::string::npos;
+        if (!has_line_end)
+            end = content.size();
+        std::size_t length = end - start;
+        if (has_line_end && length > 0 && content[end - 1] == '\r')
+            --length;
+        text_slots[i].assign(content, start, length);
+        start = end + 1;
+    }
+}

@@ -1,0 +1,86 @@
+#include "screens/finale.h"
+
+#include <allegro.h>
+
+#include "app/system.h"
+#include "board/shifts.h"
+#include "resources/music.h"
+#include "screens/curtain.h"
+
+constexpr float finale_volume = 0.9f;
+// Each bar step blacks one column from each side, from column 1 and 799
+// inwards; columns 0 and 400 stay. The music fades in 400ths.
+constexpr int bar_fade_span = screen_width / 2;
+constexpr int bar_steps = bar_fade_span - 1;
+constexpr int bar_pause_ms = 6;
+
+void fade_last_group(int step)
+{
+    if (step > last_group_fade_steps)
+        return;
+    stream_handle &track = group_tracks[group_count - 1];
+    setVolume(track, static_cast<float>(static_cast<double>(last_group_fade_steps - step) / last_group_fade_steps));
+    if (step == last_group_fade_steps)
+        stop(track);
+}
+
+void draw_crossing(int p)
+{
+    if (p == caption_position)
+        draw_sprite_region(screen, finale_caption_sprite, finale_caption_at);
+    if (p == hint_position)
+        textprintf_ex(screen, font_f12, esc_hint_at.x, esc_hint_at.y, make_colour(esc_hint_colour), -1, "%s",
+                      esc_hint);
+    masked_blit(background, back_buffer, 0, crossing_band_y, 0, crossing_band_y, screen_width,
+                crossing_band_height);
+    draw_sprite_region(back_buffer, finale_figure_sprite, {crossing_start_x - p, crossing_band_y});
+    masked_blit(spare_frame, back_buffer, 0, 0, foreground_strip_at.x, foreground_strip_at.y, screen_width,
+                crossing_band_height);
+    blit(back_buffer, screen, 0, crossing_band_y, 0, crossing_band_y, screen_width, crossing_band_height);
+}
+
+// A busy loop paced by the timer alone, about 5 pixels a second; Esc ends it.
+static void cross_screen()
+{
+    int p = 0;
+    int sub_count = 0;
+    while (!key[KEY_ESC]) {
+        draw_crossing(p);
+        if (p >= crossing_last_position)
+            return;
+        if (sub_count >= sub_counts_per_pixel) {
+            ++p;
+            sub_count = 0;
+        }
+        // A tick landing between the test and the reset is lost; it only
+        // slows the crossing.
+        if (tick_counter >= ticks_per_sub_count) {
+            ++sub_count;
+            tick_counter = 0;
+        }
+    }
+}
+
+static void close_bars()
+{
+    const int black = makecol(0, 0, 0);
+    for (int i = 1; i <= bar_steps; ++i) {
+        vline(screen, i, 0, screen_height, black);
+        vline(screen, screen_width - i, 0, screen_height, black);
+        rest(bar_pause_ms);
+        setVolume(finale_track, static_cast<float>(static_cast<double>(bar_fade_span - i) / bar_fade_span));
+    }
+}
+
+void play_finale()
+{
+    setVolume(finale_track, finale_volume);
+    play(finale_track);
+    blit(background, next_frame, 0, 0, 0, 0, screen_width, screen_height);
+    run_curtain(level_curtain_colour, level_curtain_delay_ms, fade_last_group);
+    replace_picture(spare_frame, finale_picture_file);
+    blit(screen, back_buffer, 0, 0, 0, 0, screen_width, screen_height);
+    cross_screen();
+    close_bars();
+    stop(finale_track);
+}

@@ -1,0 +1,115 @@
+#include "screens/level_banner.h"
+
+#include <allegro.h>
+
+#include "app/system.h"
+#include "board/level_setup.h"
+#include "board/patterns.h"
+#include "resources/music.h"
+#include "screens/curtain.h"
+
+constexpr int zoom_pause_ms = 3;
+constexpr int pulse_pause_ms = 5;
+
+void fade_level_music(int step)
+{
+    if (step > level_fade_last_step)
+        return;
+    const double v = static_cast<double>(level_fade_span - step) / level_fade_span;
+    const bool after_a_level = current_level >= 2;
+    if (!intro_track_done)
+        setVolume(intro_track, static_cast<float>(v * intro_fade_share));
+    if (after_a_level)
+        setVolume(group_track_of(current_level - 1), static_cast<float>(v));
+    if (step == level_fade_last_step) {
+        if (!intro_track_done) {
+            stop(intro_track);
+            intro_track_done = 1;
+        }
+        if (after_a_level)
+            stop(group_track_of(current_level - 1));
+    }
+}
+
+// Markers stay from level to level: refilling a reached one changes nothing,
+// so only the previous level's lit marker dims and the current one lights.
+static void draw_level_banner(int level)
+{
+    erase_area(back_buffer, level_number_strip);
+    const point number = level_number_at(level);
+    textprintf_centre_ex(back_buffer, font_f12, number.x, number.y, make_colour(level_number_colour), -1, "%d",
+                         level);
+    for (int m = 1; m <= level; ++m) {
+        const point at = marker_point(m);
+        floodfill(back_buffer, at.x, at.y, make_colour(marker_reached_colour));
+    }
+    const point lit = marker_point(level);
+    floodfill(back_buffer, lit.x, lit.y, make_colour(marker_current_colour));
+}
+
+void start_level()
+{
+    draw_level_banner(current_level);
+    draw_goal();
+    blit(back_buffer, next_frame, 0, 0, 0, 0, screen_width, screen_height);
+    run_curtain(level_curtain_colour, level_curtain_delay_ms, fade_level_music);
+    intro_track_done = 1;
+    // The next solved level's track then starts from its beginning.
+    for (stream_handle &track : group_tracks)
+        reset(track);
+}
+
+static void zoom_banner()
+{
+    for (int n = 0; n < banner_zoom_frames; ++n) {
+        blit(spare_frame, back_buffer, 0, 0, 0, 0, screen_width, screen_height);
+        masked_stretch_blit(sprite_sheet, back_buffer, banner_sprite.x, banner_sprite.y, banner_sprite.w,
+                            banner_sprite.h, banner_zoom_at.x - n, banner_zoom_at.y - n / 2,
+                            banner_zoom_width + 2 * n, banner_zoom_height + n);
+        present();
+        rest(zoom_pause_ms);
+    }
+}
+
+static void fill_pulse(int g)
+{
+    floodfill(spare_frame, board_pulse_point.x, board_pulse_point.y, makecol(0, g, 0));
+    floodfill(spare_frame, frame_pulse_point.x, frame_pulse_point.y, makecol(0, pulse_green_sum - g, 0));
+}
+
+// Pulses the board and its frame in green until any mouse button is held;
+// a button still held from the last move ends it before the first pass.
+static void pulse_until_button()
+{
+    int g = pulse_start_green;
+    bool rising = true;
+    while (mouse_b == 0) {
+        g += rising ? pulse_step : -pulse_step;
+        if (g > pulse_top)
+            rising = false;
+        else if (g < pulse_bottom)
+            rising = true;
+        fill_pulse(g);
+        blit(spare_frame, screen, 0, 0, 0, 0, screen_width, screen_height);
+        rest(pulse_pause_ms);
+        // It reaches the screen with the next pass.
+        if (g == caption_green)
+            masked_stretch_blit(sprite_sheet, spare_frame, caption_sprite.x, caption_sprite.y, caption_sprite.w,
+                                caption_sprite.h, caption_at.x, caption_at.y, caption_width, caption_height);
+    }
+}
+
+void play_level_complete()
+{
+    // Hides the close button: the level is over.
+    masked_blit(background, back_buffer, close_patch.x, close_patch.y, close_patch.x, close_patch.y, close_patch.w,
+                close_patch.h);
+    blit(back_buffer, spare_frame, 0, 0, 0, 0, screen_width, screen_height);
+    zoom_banner();
+    blit(back_buffer, spare_frame, 0, 0, 0, 0, screen_width, screen_height);
+    rect(spare_frame, board_frame_top_left.x, board_frame_top_left.y, board_frame_bottom_right.x,
+         board_frame_bottom_right.y, make_colour(board_frame_colour));
+    pulse_until_button();
+    ++current_level;
+    matched_count = 0;
+}

@@ -1,0 +1,123 @@
+#include "screens/title.h"
+
+#include <allegro.h>
+
+#include <string>
+
+#include "app/system.h"
+#include "board/pointer.h"
+#include "resources/music.h"
+#include "resources/text_slots.h"
+#include "screens/curtain.h"
+
+constexpr char title_picture_file[] = "grafika/kes_wstep.bmp";
+constexpr int title_pause_ms = 1000;
+constexpr int typing_pause_ms = 3;
+constexpr int rules_pause_ms = 500;
+constexpr int button_poll_ms = 2;
+constexpr float intro_volume = 0.4f;
+constexpr point shadow_offset{1, 1};
+
+// Slot texts are printed as they stand: a "%" in a line is just a character.
+static void print_text(BITMAP *target, const std::string &text, point at, rgb colour)
+{
+    textprintf_ex(target, font_f16, at.x, at.y, make_colour(colour), -1, "%s", text.c_str());
+}
+
+static void print_shadowed(BITMAP *target, const std::string &text, point at, rgb colour)
+{
+    print_text(target, text, {at.x + shadow_offset.x, at.y + shadow_offset.y}, text_shadow_colour);
+    print_text(target, text, at, colour);
+}
+
+// Uncovers one line of back_buffer on the screen from left to right, as if
+// typed: only 13 columns per byte (plus the strip's width) ever get there.
+static void type_title_line(int s)
+{
+    const int y = title_line_y(s);
+    const int steps = reveal_steps_per_byte * static_cast<int>(text_slots[s].size());
+    for (int j = 0; j < steps; ++j) {
+        const int x = title_lines_at.x + j;
+        blit(back_buffer, screen, x, y, x, y, reveal_strip_width, title_line_step);
+        rest(typing_pause_ms);
+    }
+}
+
+void play_title_sequence()
+{
+    replace_picture(background, title_picture_file);
+    blit(background, screen, 0, 0, 0, 0, screen_width, screen_height);
+    rest(title_pause_ms);
+    blit(screen, back_buffer, 0, 0, 0, 0, screen_width, screen_height);
+
+    setVolume(intro_track, intro_volume);
+    setRepeat(intro_track, false);
+    play(intro_track);
+
+    // On the screen only: a later present would erase it.
+    draw_sprite_region(screen, heading_sprite, title_heading_at);
+    rest(title_pause_ms);
+
+    text_slots[credit_slot] = credit_line;
+    for (int s = 1; s <= title_line_count; ++s)
+        print_text(back_buffer, text_slots[s], {title_lines_at.x, title_line_y(s)}, title_line_colour);
+    for (int s = 1; s <= title_line_count; ++s)
+        type_title_line(s);
+    rest(title_pause_ms);
+
+    show_mouse(screen);
+    wait_next_button();
+}
+
+void show_rules_page()
+{
+    blit(background, next_frame, 0, 0, 0, 0, screen_width, screen_height);
+    for (int i = 0; i < rules_line_count; ++i)
+        print_shadowed(next_frame, text_slots[rules_first_slot + i],
+                       {rules_lines_at.x, rules_lines_at.y + rules_line_step * i}, rules_text_colour);
+    run_curtain(rules_curtain_colour, rules_curtain_delay_ms, nullptr);
+    rest(rules_pause_ms);
+    wait_next_button();
+}
+
+static void draw_continue_frame(rgb colour)
+{
+    rect(screen, continue_frame_top_left.x, continue_frame_top_left.y, continue_frame_bottom_right.x,
+         continue_frame_bottom_right.y, make_colour(colour));
+}
+
+static bool inside_frame(const mouse_state &m)
+{
+    return m.x > continue_frame_top_left.x && m.x < continue_frame_bottom_right.x &&
+           m.y > continue_frame_top_left.y && m.y < continue_frame_bottom_right.y;
+}
+
+static bool on_or_inside_frame(const mouse_state &m)
+{
+    return m.x >= continue_frame_top_left.x && m.x <= continue_frame_bottom_right.x &&
+           m.y >= continue_frame_top_left.y && m.y <= continue_frame_bottom_right.y;
+}
+
+void wait_next_button()
+{
+    print_shadowed(screen, continue_label, continue_label_at, continue_label_colour);
+    draw_continue_frame(continue_frame_colour);
+    bool lit = false;
+    for (;;) {
+        game::poll_mouse();
+        const mouse_state m = mouse_snapshot;
+        if (inside_frame(m) && !lit) {
+            draw_continue_frame(continue_frame_lit_colour);
+            lit = true;
+        }
+        if (!on_or_inside_frame(m) && lit) {
+            draw_continue_frame(continue_frame_colour);
+            lit = false;
+        }
+        if (inside_frame(m) && m.b == 1)
+            break;
+        rest(button_poll_ms);
+    }
+    rest(button_poll_ms);
+    play_click(click_volume_full, click_pitch_normal);
+}

@@ -1,0 +1,10 @@
+#!/bin/sh
+# Builds everything from scratch and runs the whole test suite.
+set -eu
+cd "$(dirname "$0")"
+scripts/setup
+rm -rf build-test
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release
+cmake --build build-test -j"$(nproc)"
+cd build-test
+ctest --output-on-failure -j"$(nproc)"

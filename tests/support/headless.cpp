@@ -1,0 +1,129 @@
+#include "support/headless.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "app/system.h"
+#include "board/shifts.h"
+#include "resources/music.h"
+
+std::vector<unsigned> rest_calls;
+void (*on_rest)(unsigned ms) = nullptr;
+
+extern "C" void __wrap_rest(unsigned int ms)
+{
+    rest_calls.push_back(ms);
+    if (on_rest)
+        on_rest(ms);
+}
+
+std::vector<sample_call> sample_calls;
+void (*on_sample)() = nullptr;
+
+// There is no sound driver on the stage: the call is only recorded.
+extern "C" int __wrap_play_sample(const SAMPLE *, int vol, int pan, int freq, int loop)
+{
+    sample_calls.push_back({vol, pan, freq, loop});
+    if (on_sample)
+        on_sample();
+    return -1;
+}
+
+std::string data_file(const char *relative)
+{
+    return std::string(KESMORA_DATA_DIR) + "/" + relative;
+}
+
+static BITMAP *must(BITMAP *bmp, const char *what)
+{
+    if (!bmp)
+        throw std::runtime_error(std::string("headless stage: cannot make ") + what);
+    return bmp;
+}
+
+static FONT *must_font(const char *relative)
+{
+    FONT *f = load_font(data_file(relative).c_str(), default_palette, nullptr);
+    if (!f)
+        throw std::runtime_error(std::string("headless stage: cannot load ") + relative);
+    return f;
+}
+
+static void bring_up()
+{
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        throw std::runtime_error("headless stage: install_allegro failed");
+    set_color_depth(colour_depth);
+    screen = must(create_bitmap(screen_width, screen_height), "screen");
+    back_buffer = must(create_bitmap(screen_width, screen_height), "back_buffer");
+    next_frame = must(create_bitmap(screen_width, screen_height), "next_frame");
+    prev_frame = must(create_bitmap(screen_width, screen_height), "prev_frame");
+    spare_frame = must(create_bitmap(screen_width, screen_height), "spare_frame");
+    row_strip = must(create_bitmap(board_width + 1, cell_size), "row_strip");
+    column_strip = must(create_bitmap(cell_size, board_height + 1), "column_strip");
+    background = must(load_bmp(data_file("grafika/kes_tlo.bmp").c_str(), default_palette), "kes_tlo.bmp");
+    sprite_sheet = must(load_bmp(data_file("grafika/kes_abc.bmp").c_str(), default_palette), "kes_abc.bmp");
+    arrow_sprite = must(load_bmp(data_file("grafika/kes_strzalka.bmp").c_str(), default_palette), "kes_strzalka.bmp");
+    font_f12 = must_font("grafika/F12.pcx");
+    font_f16 = must_font("grafika/F16.pcx");
+    font_f18 = must_font("grafika/F18.pcx");
+    // A silent stand-in, so that the game's clicks reach play_sample.
+    click_sample = create_sample(8, 0, 22050, 16);
+}
+
+void use_headless_stage()
+{
+    static bool up = false;
+    if (!up) {
+        bring_up();
+        up = true;
+    }
+    for (BITMAP *b : {screen, back_buffer, next_frame, prev_frame, spare_frame})
+        clear_to_color(b, 0);
+    rest_calls.clear();
+    on_rest = nullptr;
+    sample_calls.clear();
+    on_sample = nullptr;
+}
+
+struct fake_timer::impl
+{
+    std::atomic<bool> running{true};
+    std::thread thread;
+};
+
+fake_timer::fake_timer() : self(new impl)
+{
+    self->thread = std::thread([s = self] {
+        while (s->running.load()) {
+            tick_handler();
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+    });
+}
+
+fake_timer::~fake_timer()
+{
+    self->running = false;
+    self->thread.join();
+    delete self;
+}
+
+rgb pixel_rgb(BITMAP *bmp, int x, int y)
+{
+    int c = getpixel(bmp, x, y);
+    return {getr_depth(bitmap_color_depth(bmp), c), getg_depth(bitmap_color_depth(bmp), c),
+            getb_depth(bitmap_color_depth(bmp), c)};
+}
+
+bool same_pixels(BITMAP *a, BITMAP *b, int x, int y, int w, int h)
+{
+    for (int yy = y; yy < y + h; ++yy)
+        for (int xx = x; xx < x + w; ++xx)
+            if (getpixel(a, xx, yy) != getpixel(b, xx, yy))
+                return false;
+    return true;
+}
