@@ -15,6 +15,12 @@ constexpr int steps_per_shift = cell_size;
 void tick_handler()
 {
     ++tick_counter;
+    tick_counter.notify_all();
+}
+
+void wait_for_tick()
+{
+    tick_counter.wait(tick_counter.load());
 }
 
 // The four shifts differ only in the axis they move along, the direction
@@ -69,7 +75,8 @@ static void step_line(const shift_kind &k)
 }
 
 // 80 one-pixel steps, each waiting for speed_level + 1 ticks, the
-// composition shown on every pass.
+// composition shown on every pass; a pass that finds no step due waits for
+// the next tick. The click sounds on every pass of its step.
 static void run_shift(const shift_kind &k)
 {
     int steps = 0;
@@ -79,14 +86,13 @@ static void run_shift(const shift_kind &k)
             step_line(k);
             ++steps;
         }
-        if (steps == k.click_step) {
+        if (steps == k.click_step)
             play_click(click_volume_full, click_pitch_normal);
-            present();
-            continue;
-        }
         present();
         if (steps >= steps_per_shift)
             return;
+        if (tick_counter <= speed_level)
+            wait_for_tick();
     }
 }
 

@@ -16,6 +16,11 @@ extern int shift_line;
 
 void tick_handler();
 
+// Sleeps until tick_handler next raises tick_counter. Loops paced by the
+// clock wait here instead of spinning: a spinning main thread starves the
+// timer thread, whose ticks then arrive late and in bursts.
+void wait_for_tick();
+
 void shift_row_left();
 void shift_row_right();
 void shift_column_up();

@@ -153,3 +153,8 @@ double stream_position(const stream_handle &s)
 {
     return s ? s->music.getPlayingOffset().asSeconds() : 0.0;
 }
+
+double stream_length(const stream_handle &s)
+{
+    return s ? s->music.getDuration().asSeconds() : 0.0;
+}

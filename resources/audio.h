@@ -31,6 +31,7 @@ bool stream_playing(const stream_handle &s);
 bool stream_repeats(const stream_handle &s);
 float stream_volume(const stream_handle &s);
 double stream_position(const stream_handle &s);  // seconds from the beginning
+double stream_length(const stream_handle &s);    // seconds
 
 // Every stream operation reports itself here first, null handles included,
 // so that a run's music can be followed without a sound card. The handle is

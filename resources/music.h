@@ -3,13 +3,14 @@
 
 #include <allegro.h>
 
+#include "board/layout.h"
 #include "resources/audio.h"
 
 extern SAMPLE *click_sample;
 
 extern audio_device_handle audio_device;
 extern stream_handle intro_track;
-extern stream_handle group_tracks[5];
+extern stream_handle group_tracks[group_count];
 extern stream_handle finale_track;
 
 // 0 until the first level start has faded the intro out.

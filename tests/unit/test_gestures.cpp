@@ -61,6 +61,11 @@ const gesture_case gesture_cases[] = {
      {{mk::row_right, 1}}},
 };
 
+void PrintTo(const gesture_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class Gestures : public ::testing::TestWithParam<gesture_case>
 {
 protected:
@@ -79,7 +84,9 @@ protected:
     }
     void TearDown() override
     {
-        mouse_x = mouse_y = mouse_b = 0;
+        mouse_x = 0;
+        mouse_y = 0;
+        mouse_b = 0;
         current_level = 1;
     }
 };

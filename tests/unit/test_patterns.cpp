@@ -29,8 +29,9 @@ TEST(LevelPatterns, ColoursGrowWithTheLevelGroups)
             EXPECT_LE(v.size(), 3u);
             EXPECT_LE(*v.rbegin(), 3);
         }
-        if (level <= 20)
+        if (level <= 20) {
             EXPECT_EQ(v.count(5), 0u);
+        }
     }
     EXPECT_EQ(values_of(11).count(4), 1u);
     for (int level = 21; level <= 25; ++level)

@@ -107,7 +107,7 @@ TEST_F(ProgressFile, FallsBackToLevelOne)
         "2147483648",                               // does not fit 32 bits
         "-2147483649",
         "99999999999999999999999999999",
-        std::string("\0" + scaled(4), 1 + scaled(4).size()),
+        std::string(1, '\0') + scaled(4),
     };
     for (const std::string &content : bad)
         EXPECT_EQ(level_read_from(content), 1) << '"' << content << '"';

@@ -5,6 +5,7 @@
 
 #include "app/system.h"
 #include "board/patterns.h"
+#include "board/level_setup.h"
 #include "board/shifts.h"
 #include "support/board_model.h"
 #include "support/headless.h"
@@ -27,6 +28,11 @@ const shift_case shift_cases[] = {
     {"column up", shift_column_up, false, -1, board_rows, 40},
     {"column down", shift_column_down, false, +1, board_rows, 40},
 };
+
+void PrintTo(const shift_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Shifts : public ::testing::TestWithParam<shift_case>
 {

@@ -18,7 +18,9 @@ protected:
         draw_sprite_region(back_buffer, speed_button_sprite, speed_button_at);
         print_digit(back_buffer, speed_digit_normal);
         present();
-        mouse_x = mouse_y = mouse_b = 0;
+        mouse_x = 0;
+        mouse_y = 0;
+        mouse_b = 0;
     }
     void TearDown() override { speed_level = 0; }
 

@@ -1,0 +1,191 @@
+#include "game_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+extern char **environ;
+
+namespace
+{
+constexpr auto exit_poll = std::chrono::milliseconds(10);
+
+bool listed(const std::vector<std::string> &names, const std::string &name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Real folders, with every file a link to the build's copy, so that one
+// file can be left out or replaced without touching the others.
+void lay_out_data(const fs::path &folder, const game_setup &setup)
+{
+    const fs::path data = KESMORA_DATA_DIR;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(data)) {
+        const std::string relative = fs::relative(entry.path(), data).generic_string();
+        const fs::path target = folder / relative;
+        if (entry.is_directory())
+            fs::create_directories(target);
+        else if (!listed(setup.left_out, relative))
+            fs::create_symlink(entry.path(), target);
+    }
+    for (const auto &[relative, content] : setup.replaced) {
+        fs::remove(folder / relative);
+        std::ofstream(folder / relative, std::ios::binary) << content;
+    }
+    if (setup.progress)
+        std::ofstream(folder / "data.txt", std::ios::binary) << *setup.progress;
+}
+
+std::string name_of(const std::string &entry)
+{
+    return entry.substr(0, entry.find('='));
+}
+
+std::vector<std::string> child_environment(const x_display &x, const game_setup &setup,
+                                           const fs::path &empty_bin)
+{
+    std::vector<std::string> env = {
+        "DISPLAY=" + display_name(x),
+        // OpenAL's null output: the music streams run in real time, silently.
+        "ALSOFT_DRIVERS=null",
+        // allegro_message() shows its text with xmessage when it finds one and
+        // then blocks until someone dismisses it; without it the text goes to stderr.
+        "PATH=" + empty_bin.string(),
+    };
+    for (const std::string &entry : setup.environment) {
+        env.erase(std::remove_if(env.begin(), env.end(),
+                                 [&](const std::string &e) { return name_of(e) == name_of(entry); }),
+                  env.end());
+        env.push_back(entry);
+    }
+    for (char **e = environ; *e; ++e)
+        if (std::none_of(env.begin(), env.end(),
+                         [&](const std::string &set) { return name_of(set) == name_of(*e); }))
+            env.push_back(*e);
+    return env;
+}
+
+pid_t spawn_game(const fs::path &folder, const std::vector<std::string> &env,
+                 const std::string &out, const std::string &err)
+{
+    std::vector<char *> envp;
+    for (const std::string &entry : env)
+        envp.push_back(const_cast<char *>(entry.c_str()));
+    envp.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Plain descriptors: the test's stdio buffers must not be flushed twice.
+    const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (chdir(folder.c_str()) != 0 || out_fd < 0 || err_fd < 0 || dup2(out_fd, STDOUT_FILENO) < 0 ||
+        dup2(err_fd, STDERR_FILENO) < 0)
+        _exit(126);
+    char binary[] = KESMORA_BINARY;
+    char *argv[] = {binary, nullptr};
+    execve(binary, argv, envp.data());
+    _exit(127);
+}
+
+void collect(game_run &run)
+{
+    if (run.finished)
+        return;
+    int status;
+    if (waitpid(run.pid, &status, WNOHANG) == run.pid) {
+        run.finished = true;
+        run.wait_status = status;
+    }
+}
+
+game_exit exit_of(const game_run &run)
+{
+    game_exit e;
+    e.finished = run.finished;
+    if (!run.finished)
+        return e;
+    e.signalled = WIFSIGNALED(run.wait_status);
+    e.code = WIFEXITED(run.wait_status) ? WEXITSTATUS(run.wait_status) : 0;
+    e.signal = e.signalled ? WTERMSIG(run.wait_status) : 0;
+    return e;
+}
+}  // namespace
+
+game_run::~game_run()
+{
+    if (pid <= 0 || finished)
+        return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+std::unique_ptr<game_run> start_game(const x_display &x, const game_setup &setup,
+                                     const std::string &folder, std::string &why)
+{
+    const fs::path base = folder;
+    const fs::path game_dir = base / "game", empty_bin = base / "bin";
+    std::error_code failed;
+    fs::remove_all(base, failed);
+    fs::create_directories(game_dir);
+    fs::create_directories(empty_bin);
+    lay_out_data(game_dir, setup);
+
+    auto run = std::make_unique<game_run>();
+    run->directory = game_dir.string();
+    run->stdout_path = (base / "stdout.txt").string();
+    run->stderr_path = (base / "stderr.txt").string();
+    run->pid = spawn_game(game_dir, child_environment(x, setup, empty_bin), run->stdout_path,
+                          run->stderr_path);
+    if (run->pid < 0) {
+        why = "fork failed";
+        return nullptr;
+    }
+    return run;
+}
+
+std::string describe(const game_exit &e)
+{
+    if (!e.finished)
+        return "still running";
+    if (e.signalled)
+        return "killed by signal " + std::to_string(e.signal) + " (" + strsignal(e.signal) + ")";
+    return "exit status " + std::to_string(e.code);
+}
+
+game_exit wait_for_exit(game_run &run, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        collect(run);
+        if (run.finished || std::chrono::steady_clock::now() >= deadline)
+            return exit_of(run);
+        std::this_thread::sleep_for(exit_poll);
+    }
+}
+
+std::string read_text(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string data_path(const std::string &relative)
+{
+    return (fs::path(KESMORA_DATA_DIR) / relative).string();
+}

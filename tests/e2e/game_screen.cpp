@@ -1,0 +1,208 @@
+#include "game_screen.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace
+{
+constexpr int number_centre_tolerance = 4;
+constexpr int drag_step_px = 4;
+constexpr int drag_steps = 5;  // 20 px: past the threshold, still in the cell
+constexpr auto drag_step_pause = 10ms;
+constexpr int line_positions = 5;
+
+constexpr region intersection(const region &a, const region &b)
+{
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    return {left, top, std::min(a.x + a.w, b.x + b.w) - left, std::min(a.y + a.h, b.y + b.h) - top};
+}
+
+// The part of the speed button's hover zone that the button covers.
+constexpr region speed_face_area = intersection(
+    speed_zone, {speed_button_at.x, speed_button_at.y, speed_button_sprite.w, speed_button_sprite.h});
+
+bool is_row_move(line_move m)
+{
+    return m == line_move::row_left || m == line_move::row_right;
+}
+
+int line_count(line_move m)
+{
+    return is_row_move(m) ? board_rows : board_columns;
+}
+
+bool same_boards(const board_colours &a, const board_colours &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), [](rgb x, rgb y) { return same_colour(x, y); });
+}
+
+testing::AssertionResult expect_colour(const image &picture, point p, rgb drawn, const char *what)
+{
+    const rgb seen = pixel_at(picture, p);
+    if (looks_like(seen, drawn))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << what << " at (" << p.x << ", " << p.y << ") is "
+                                       << describe(seen) << ", not " << describe(drawn);
+}
+
+point drag_start(line_move m, int line)
+{
+    return is_row_move(m) ? board_sample(board_columns / 2, line) : board_sample(line, board_rows / 2);
+}
+
+point drag_step(line_move m)
+{
+    switch (m) {
+    case line_move::row_left:
+        return {-drag_step_px, 0};
+    case line_move::row_right:
+        return {drag_step_px, 0};
+    case line_move::column_up:
+        return {0, -drag_step_px};
+    case line_move::column_down:
+        return {0, drag_step_px};
+    }
+    return {0, 0};
+}
+}  // namespace
+
+testing::AssertionResult shows_game_screen(const image &picture)
+{
+    const int right = thumb_x + thumb_width, bottom = thumb_y + thumb_height;
+    for (const point corner : {point{thumb_x, thumb_y}, point{right, thumb_y}, point{thumb_x, bottom},
+                               point{right, bottom}})
+        if (auto r = expect_colour(picture, corner, thumb_frame_colour, "the goal frame's corner"); !r)
+            return r;
+    // Wherever the hover test can read the button, it must read its face,
+    // except on the digit.
+    int face = 0;
+    for (int y = speed_face_area.y; y < speed_face_area.y + speed_face_area.h; ++y)
+        for (int x = speed_face_area.x; x < speed_face_area.x + speed_face_area.w; ++x) {
+            const rgb seen = pixel_at(picture, x, y);
+            face += looks_like(seen, speed_button_face);
+            if (!looks_like(seen, speed_button_face) && !looks_like(seen, speed_digit_normal))
+                return testing::AssertionFailure() << "the speed button at (" << x << ", " << y << ") is "
+                                                   << describe(seen) << ", neither face nor digit";
+        }
+    if (face < speed_face_area.w * speed_face_area.h / 2)
+        return testing::AssertionFailure() << "the speed button shows its face on " << face << " pixels only";
+    const region label{speed_label_at.x, speed_label_at.y, speed_button_sprite.w, speed_digit_at.y - speed_label_at.y};
+    if (count_pixels(picture, label, speed_label_colour) == 0)
+        return testing::AssertionFailure() << "no \"SPEED\" label pixels";
+    if (count_pixels(picture, speed_look_area, speed_digit_normal) == 0)
+        return testing::AssertionFailure() << "no speed digit pixels in the normal colour";
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult shows_level_banner(const image &picture, int level)
+{
+    for (int m = 1; m <= level_count; ++m) {
+        const rgb seen = pixel_at(picture, marker_point(m));
+        const bool reached = looks_like(seen, marker_reached_colour);
+        const bool lit = looks_like(seen, marker_current_colour);
+        if (reached != (m < level) || lit != (m == level))
+            return testing::AssertionFailure()
+                   << "at level " << level << " the marker of level " << m << " is " << describe(seen);
+    }
+    int left = screen_width, right = -1;
+    const region &strip = level_number_strip;
+    for (int y = strip.y; y < strip.y + strip.h; ++y)
+        for (int x = strip.x; x < strip.x + strip.w; ++x)
+            if (looks_like(pixel_at(picture, x, y), level_number_colour)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    const int centre = level_number_at(level).x;
+    if (right < 0)
+        return testing::AssertionFailure() << "no level number in its strip";
+    if (std::abs((left + right) / 2 - centre) > number_centre_tolerance)
+        return testing::AssertionFailure() << "the level number spans x " << left << ".." << right
+                                           << ", not centred at " << centre;
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult shows_true_count(const image &picture, std::map<int, std::vector<rgb>> &looks)
+{
+    const int wrong = cells_wrong(picture);
+    const bool shown = count_pixels(picture, count_area, count_colour) > 0;
+    if (shown != (wrong > 0))
+        return testing::AssertionFailure() << wrong << " cells are wrong, yet the count is "
+                                           << (shown ? "shown" : "blank");
+    const std::vector<rgb> look = cut(picture, count_area);
+    for (const auto &[number, seen] : looks)
+        if (same_colours(seen, look) != (number == wrong))
+            return testing::AssertionFailure() << "the count for " << wrong << " wrong cells looks "
+                                               << (number == wrong ? "different from" : "like")
+                                               << " the count for " << number;
+    looks[wrong] = look;
+    return testing::AssertionSuccess();
+}
+
+const char *name_of(line_move m)
+{
+    switch (m) {
+    case line_move::row_left:
+        return "row_left";
+    case line_move::row_right:
+        return "row_right";
+    case line_move::column_up:
+        return "column_up";
+    case line_move::column_down:
+        return "column_down";
+    }
+    return "?";
+}
+
+board_colours moved(const board_colours &b, line_move m, int line, int cells)
+{
+    board_colours result = b;
+    const int length = is_row_move(m) ? board_columns : board_rows;
+    // Right and down take from the cell before, left and up from the cell after.
+    const int from = m == line_move::row_right || m == line_move::column_down ? -cells : cells;
+    for (int k = 0; k < length; ++k) {
+        const int source = ((k + from) % length + length) % length;
+        if (is_row_move(m))
+            result[cell_index(k, line)] = b[cell_index(source, line)];
+        else
+            result[cell_index(line, k)] = b[cell_index(line, source)];
+    }
+    return result;
+}
+
+int distinct_line(const board_colours &b, line_move m)
+{
+    for (int line = 0; line < line_count(m); ++line) {
+        bool distinct = true;
+        for (int a = 0; a < line_positions; ++a)
+            for (int c = a + 1; c < line_positions; ++c)
+                distinct = distinct && !same_boards(moved(b, m, line, a), moved(b, m, line, c));
+        if (distinct)
+            return line;
+    }
+    return -1;
+}
+
+int cells_moved(const board_colours &before, const board_colours &after, line_move m, int line)
+{
+    for (int cells = 0; cells < line_positions; ++cells)
+        if (same_boards(moved(before, m, line, cells), after))
+            return cells;
+    return -1;
+}
+
+testing::AssertionResult drag_line(session &s, line_move m, int line, std::chrono::milliseconds hold)
+{
+    const point start = drag_start(m, line), step = drag_step(m);
+    if (auto moved_there = move_to(s, start); !moved_there)
+        return moved_there;
+    bool sent = press_left_button(*s.display);
+    for (int k = 1; k <= drag_steps; ++k) {
+        std::this_thread::sleep_for(drag_step_pause);
+        sent = move_pointer(*s.display, s.window, {start.x + k * step.x, start.y + k * step.y}) && sent;
+    }
+    std::this_thread::sleep_for(hold);
+    sent = release_left_button(*s.display) && sent;
+    if (!sent)
+        return testing::AssertionFailure() << "xdotool could not drag " << name_of(m) << " on line " << line;
+    return testing::AssertionSuccess();
+}

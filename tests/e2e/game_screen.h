@@ -1,0 +1,56 @@
+// What the game's pictures must show, judged from a screenshot.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "image.h"
+#include "session.h"
+
+// In no hover zone: between the marker boxes and the board.
+constexpr point idle_point{board_x + board_width / 2, board_y - cell_size / 8};
+
+// The speed button with the digit standing over its top edge.
+constexpr region speed_look_area{speed_button_at.x, speed_digit_at.y, speed_button_sprite.w,
+                                 speed_button_at.y + speed_button_sprite.h - speed_digit_at.y};
+
+// The fixed parts of the game screen: goal frame, speed button and label.
+testing::AssertionResult shows_game_screen(const image &picture);
+
+// The markers of levels 1..level-1 reached, the marker of `level` lit, the
+// rest untouched, and the level number centred where it belongs.
+testing::AssertionResult shows_level_banner(const image &picture, int level);
+
+// The remaining count shows exactly when a cell is wrong, and one number
+// always looks the same: `looks` remembers each number's look.
+testing::AssertionResult shows_true_count(const image &picture,
+                                          std::map<int, std::vector<rgb>> &looks);
+
+// --- line moves ----------------------------------------------------------------
+
+enum class line_move
+{
+    row_left,
+    row_right,
+    column_up,
+    column_down
+};
+
+const char *name_of(line_move m);
+
+// The board after `line` has moved `cells` cells the way of `m`.
+board_colours moved(const board_colours &b, line_move m, int line, int cells);
+
+// A line whose first five positions under `m` all look different, so that
+// the number of cells it moved can be told; -1 when there is none.
+int distinct_line(const board_colours &b, line_move m);
+
+// How many cells (0..4) `line` moved the way of `m` from `before` to
+// `after`, with the rest of the board unchanged; -1 when that is not so.
+int cells_moved(const board_colours &before, const board_colours &after, line_move m, int line);
+
+// Presses on the line's middle cell, moves past the drag threshold in small
+// steps, holds the button for `hold` and lets it go.
+testing::AssertionResult drag_line(session &s, line_move m, int line, std::chrono::milliseconds hold);

@@ -1,0 +1,22 @@
+// Real input through the X server, sent with xdotool.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "x_display.h"
+
+// Runs xdotool on the display; false when it failed or hung.
+bool run_xdotool(const x_display &x, const std::vector<std::string> &args);
+
+// Moves the pointer to a point of the window and reports whether it got there.
+bool move_pointer(const x_display &x, const x_window &w, point at);
+
+bool press_left_button(const x_display &x);
+bool release_left_button(const x_display &x);
+
+bool press_key(const x_display &x, const std::string &key);
+bool release_key(const x_display &x, const std::string &key);
+
+// Holds a key long enough for a game that polls it between longer jobs.
+bool hold_key(const x_display &x, const std::string &key);

@@ -1,0 +1,85 @@
+// One end-to-end test's game: a private display, the running game, its
+// window, and the folder where its screenshots and output are kept.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game_run.h"
+#include "image.h"
+#include "input.h"
+#include "x_display.h"
+
+using namespace std::chrono_literals;
+
+struct session
+{
+    std::unique_ptr<x_display> display;
+    std::unique_ptr<game_run> game;
+    x_window window;
+    std::string folder;  // this test's artifacts, under the build tree
+};
+
+// The artifact folder of the running test.
+std::string test_folder();
+
+// Starts a display of the given depth and the game on it, without waiting
+// for its window.
+testing::AssertionResult start_session(session &s, int depth, const game_setup &setup = {});
+
+// Waits for the game's window to appear and remembers it.
+testing::AssertionResult find_game_window(session &s, std::chrono::milliseconds limit);
+
+// A picture of the whole window.
+image grab(const session &s);
+
+// Saves a picture among the test's artifacts and returns its path.
+std::string save_shot(const session &s, const image &picture, const std::string &name);
+
+// Polls fresh pictures of the window until `condition` holds. A failure says
+// what was awaited, how the game stands and where the last picture is.
+testing::AssertionResult wait_until(session &s, const std::string &what,
+                                    std::chrono::milliseconds limit,
+                                    const std::function<bool(const image &)> &condition,
+                                    image *seen = nullptr);
+
+// Waits for the game to end and checks it exited with status 0.
+testing::AssertionResult expect_clean_exit(session &s, std::chrono::milliseconds limit);
+
+testing::AssertionResult move_to(session &s, point at);
+testing::AssertionResult click_at(session &s, point at);
+
+// --- the board as the screen shows it ------------------------------------------
+
+using board_colours = std::array<rgb, cell_count>;
+
+board_colours board_of(const image &picture);
+board_colours goal_of(const image &picture);
+int cells_wrong(const image &picture);
+std::string describe(const board_colours &b);
+
+// --- the way into the game -----------------------------------------------------
+
+// Pictures taken on the way to the first dealt board.
+struct opening
+{
+    image title;  // typing done, "DALEJ" shown
+    image rules;  // the rules page with "DALEJ"
+    image goal;   // the goal board drawn, before the deal
+    image dealt;  // the dealt board with its count
+};
+
+// Waits for the "DALEJ" button, moves into it and clicks it.
+testing::AssertionResult press_continue(session &s, image &before);
+
+// From the title to a dealt level: "DALEJ" twice, the level's curtain, the
+// goal board, the deal.
+testing::AssertionResult play_to_first_level(session &s, opening &seen);
+
+// Waits until the board and the remaining count stop changing.
+testing::AssertionResult wait_for_still_board(session &s, image &seen);

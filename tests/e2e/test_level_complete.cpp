@@ -1,0 +1,140 @@
+// A level solved with a real drag. The shuffle is arranged (fixed_rand.c) so
+// that level 1 is dealt as its goal with one row moved a cell to the right:
+// one drag to the left solves it. Then the level-complete screen, the saved
+// progress, level 2 dealt as its own goal (the arranged values are used up)
+// and so solved at once, and Esc held through the last click ends the game.
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+#include <utility>
+
+#include "board/patterns.h"
+#include "game_screen.h"
+#include "resources/progress.h"
+#include "screens/level_banner.h"
+
+namespace
+{
+constexpr auto window_limit = 10s;
+constexpr auto screen_limit = 20s;
+constexpr auto exit_limit = 15s;
+constexpr auto solving_drag_hold = 60ms;
+constexpr auto caption_time = 1s;  // the caption comes with the pulse's 20th pass
+constexpr int shuffled_cells = cell_count - 1;  // the last cell never moves
+constexpr int first_level_shown = 1;
+
+constexpr int last_zoom = banner_zoom_frames - 1;
+constexpr region banner_area{banner_zoom_at.x - last_zoom, banner_zoom_at.y - last_zoom / 2,
+                             banner_zoom_width + 2 * last_zoom, banner_zoom_height + last_zoom};
+constexpr region caption_area{caption_at.x, caption_at.y, caption_width, caption_height};
+constexpr region close_button_area{close_button_at.x, close_button_at.y, close_button_sprite.w,
+                                   close_button_sprite.h};
+
+// The first row of `goal` whose move to the right changes it and that
+// leaves the last cell alone.
+int arranged_row(const int *goal)
+{
+    for (int j = 0; j < board_rows - 1; ++j)
+        for (int i = 1; i < board_columns; ++i)
+            if (goal[cell_index(i, j)] != goal[cell_index(0, j)])
+                return j;
+    return -1;
+}
+
+// The rand() values of a shuffle whose swaps move row `row` one cell to the
+// right; every later swap swaps cell 0 with itself.
+std::string arranged_shuffle(int row)
+{
+    std::vector<int> at(cell_count);  // at[k]: the goal cell now in cell k
+    for (int k = 0; k < cell_count; ++k)
+        at[k] = k;
+    std::string values;
+    for (int k = 0; k < shuffled_cells; ++k) {
+        const int j = k / board_columns, i = k % board_columns;
+        const int wanted = j == row ? cell_index((i + board_columns - 1) % board_columns, j) : k;
+        const int m = static_cast<int>(std::find(at.begin(), at.end(), wanted) - at.begin());
+        if (m == k)
+            continue;
+        std::swap(at[k], at[m]);
+        values += std::to_string(k) + "," + std::to_string(m) + ",";
+    }
+    return values;
+}
+
+bool green(rgb c)
+{
+    return looks_like({c.r, 0, c.b}, {0, 0, 0}) && c.g > 0;
+}
+
+bool pulsing(const image &p)
+{
+    return green(pixel_at(p, frame_pulse_point)) && green(pixel_at(p, board_pulse_point));
+}
+
+int pixels_changed(const image &a, const image &b, const region &area)
+{
+    const std::vector<rgb> x = cut(a, area), y = cut(b, area);
+    int n = 0;
+    for (size_t k = 0; k < x.size(); ++k)
+        n += !same_colour(x[k], y[k]);
+    return n;
+}
+
+// The saved value and one line end, LF or CR LF.
+testing::AssertionResult holds_level(const std::string &path, int level)
+{
+    const std::string text = read_text(path), value = std::to_string(level * progress_scale);
+    if (text == value + "\n" || text == value + "\r\n")
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << path << " holds \"" << text << "\", not level " << level
+                                       << " (" << value << ")";
+}
+
+TEST(level_complete, solving_a_level_shows_its_screen_and_saves_the_next_level)
+{
+    const int row = arranged_row(level_patterns[first_level_shown - 1]);
+    ASSERT_GE(row, 0);
+    game_setup setup;
+    setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND,
+                         "KESMORA_TEST_RAND=" + arranged_shuffle(row)};
+    session s;
+    ASSERT_TRUE(start_session(s, 16, setup));
+    ASSERT_TRUE(find_game_window(s, window_limit));
+    opening seen;
+    ASSERT_TRUE(play_to_first_level(s, seen));
+    const std::string dealt = save_shot(s, seen.dealt, "dealt");
+    ASSERT_EQ(cells_moved(goal_of(seen.dealt), board_of(seen.dealt), line_move::row_right, row), 1)
+        << "the deal is not the goal with row " << row << " moved right; " << dealt;
+
+    ASSERT_TRUE(drag_line(s, line_move::row_left, row, solving_drag_hold));
+    image solved, complete;
+    ASSERT_TRUE(wait_until(s, "the solved board", screen_limit,
+                           [](const image &p) { return cells_wrong(p) == 0; }, &solved));
+    ASSERT_TRUE(wait_until(s, "the level-complete pulse", screen_limit, pulsing));
+    std::this_thread::sleep_for(caption_time);
+    complete = grab(s);
+    const std::string shot = save_shot(s, complete, "level complete");
+    EXPECT_TRUE(pulsing(complete)) << shot;
+    EXPECT_GT(pixels_changed(solved, complete, banner_area), banner_area.w * banner_area.h / 4)
+        << "no completion banner; " << shot;
+    EXPECT_GT(pixels_changed(solved, complete, caption_area), 0) << "no caption; " << shot;
+    EXPECT_GT(pixels_changed(solved, complete, close_button_area), 0) << "the close button stays; " << shot;
+    EXPECT_FALSE(std::filesystem::exists(s.game->directory + "/data.txt")) << "progress saved before the click";
+
+    // Level 2 comes dealt as its goal: its own complete screen follows at once.
+    ASSERT_TRUE(click_at(s, idle_point));
+    const int next = first_level_shown + 1;
+    ASSERT_TRUE(wait_until(s, "the next level's banner over a fresh board", screen_limit,
+                           [&](const image &p) { return shows_level_banner(p, next) && !pulsing(p); }));
+    EXPECT_TRUE(holds_level(s.game->directory + "/data.txt", next));
+    ASSERT_TRUE(wait_until(s, "the next level solved at once", screen_limit, pulsing, &complete));
+    const std::string second = save_shot(s, complete, "next level complete");
+    EXPECT_TRUE(shows_level_banner(complete, next)) << second;
+
+    ASSERT_TRUE(press_key(*s.display, "Escape"));
+    ASSERT_TRUE(click_at(s, idle_point));
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+    release_key(*s.display, "Escape");
+    EXPECT_TRUE(holds_level(s.game->directory + "/data.txt", next + 1));
+}
+}  // namespace

@@ -1,0 +1,117 @@
+// A broken data directory: the game stops with a message naming the file,
+// with a non-zero status, and never crashes or hangs.
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "session.h"
+
+namespace
+{
+constexpr auto failure_limit = 20s;
+constexpr auto message_limit = 10s;
+constexpr int test_depth = 16;
+
+// An 8-bit PCX, all palette index 0: a picture, but not a font.
+std::string blank_pcx(int width, int height)
+{
+    std::string pcx(128, '\0');
+    auto put16 = [&](int at, int v) {
+        pcx[at] = static_cast<char>(v & 0xff);
+        pcx[at + 1] = static_cast<char>(v >> 8);
+    };
+    pcx[0] = 10;  // maker
+    pcx[1] = 5;   // version
+    pcx[2] = 1;   // run-length coded
+    pcx[3] = 8;   // bits per pixel
+    put16(8, width - 1);
+    put16(10, height - 1);
+    pcx[65] = 1;  // planes
+    put16(66, width);
+    put16(68, 1);  // colour palette
+    for (int y = 0; y < height; ++y)
+        for (int left = width; left > 0; left -= 63) {
+            pcx += static_cast<char>(0xC0 | (left < 63 ? left : 63));
+            pcx += '\0';
+        }
+    pcx += '\x0C';
+    pcx += std::string(768, '\0');
+    return pcx;
+}
+
+struct broken_data
+{
+    const char *name;
+    game_setup setup;
+    const char *named_file;  // the file the message must name
+};
+
+// Names the case in gtest's output instead of dumping its bytes.
+void PrintTo(const broken_data &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+
+std::vector<broken_data> broken_data_cases()
+{
+    const std::string font = "grafika/F16.pcx";
+    const std::string cut_font = read_text(data_path(font)).substr(0, 100);
+    return {
+        {"sprite_sheet_missing", {std::nullopt, {"grafika/kes_abc.bmp"}, {}, {}}, "grafika/kes_abc.bmp"},
+        {"font_cut_short", {std::nullopt, {}, {{font, cut_font}}, {}}, "grafika/F16.pcx"},
+        {"font_not_a_picture", {std::nullopt, {}, {{font, "not a picture\n"}}, {}}, "grafika/F16.pcx"},
+        {"font_without_glyph_boxes", {std::nullopt, {}, {{font, blank_pcx(64, 16)}}, {}}, "grafika/F16.pcx"},
+    };
+}
+
+class broken_start : public testing::TestWithParam<broken_data>
+{
+};
+
+TEST_P(broken_start, stops_with_a_message_naming_the_file)
+{
+    session s;
+    ASSERT_TRUE(start_session(s, test_depth, GetParam().setup));
+    const game_exit e = wait_for_exit(*s.game, failure_limit);
+    const std::string err = read_text(s.game->stderr_path);
+    ASSERT_TRUE(e.finished) << "the game still runs after " << failure_limit.count() << " s";
+    EXPECT_FALSE(e.signalled) << describe(e) << "; stderr:\n" << err;
+    EXPECT_NE(e.code, 0) << "stderr:\n" << err;
+    EXPECT_NE(err.find(GetParam().named_file), std::string::npos)
+        << "stderr does not name " << GetParam().named_file << ":\n" << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(data, broken_start, testing::ValuesIn(broken_data_cases()),
+                         [](const testing::TestParamInfo<broken_data> &p) { return p.param.name; });
+
+// Where xmessage is on the PATH, Allegro shows the message in a window of
+// its own and the game waits until the player dismisses it.
+TEST(broken_start_with_xmessage, waits_until_the_message_is_dismissed)
+{
+    if (access("/usr/bin/xmessage", X_OK) != 0)
+        GTEST_SKIP() << "xmessage is not installed";
+    session s;
+    game_setup setup;
+    setup.left_out = {"grafika/kes_abc.bmp"};
+    setup.environment = {"PATH=/usr/bin:/bin"};
+    ASSERT_TRUE(start_session(s, test_depth, setup));
+
+    std::optional<x_window> message;
+    const auto deadline = std::chrono::steady_clock::now() + message_limit;
+    while (!message && std::chrono::steady_clock::now() < deadline && !wait_for_exit(*s.game, 50ms).finished)
+        message = find_window(*s.display, "xmessage");
+    ASSERT_TRUE(message) << "no message window; the game is " << describe(wait_for_exit(*s.game, 0ms))
+                         << "; stderr:\n" << read_text(s.game->stderr_path);
+    const image shown = grab_window(*s.display, *message, {0, 0, message->width, message->height});
+    const std::string shot = save_shot(s, shown, "message window");
+    EXPECT_FALSE(wait_for_exit(*s.game, 1s).finished) << "the game did not wait for the message";
+
+    request_close(*s.display, *message);
+    const game_exit e = wait_for_exit(*s.game, failure_limit);
+    ASSERT_TRUE(e.finished) << "the game still runs after its message was closed; " << shot;
+    EXPECT_FALSE(e.signalled) << describe(e);
+    EXPECT_NE(e.code, 0);
+    EXPECT_NE(read_text(s.game->stderr_path).find("grafika/kes_abc.bmp"), std::string::npos);
+}
+}  // namespace

@@ -1,0 +1,261 @@
+#include "x_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+
+namespace
+{
+constexpr int first_display = 90;
+constexpr int last_display = 120;
+constexpr auto server_start_limit = std::chrono::seconds(10);
+constexpr auto server_poll = std::chrono::milliseconds(20);
+
+bool display_taken(int n)
+{
+    struct stat st;
+    const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    return stat(lock.c_str(), &st) == 0 || stat(socket.c_str(), &st) == 0;
+}
+
+pid_t spawn_server(int n, int depth)
+{
+    const std::string name = ":" + std::to_string(n);
+    const std::string screen = "1024x768x" + std::to_string(depth);
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    // The server must not outlive a test process that is killed.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, STDOUT_FILENO);
+    dup2(null_fd, STDERR_FILENO);
+    execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+           static_cast<char *>(nullptr));
+    _exit(127);
+}
+
+bool still_running(pid_t pid)
+{
+    int status;
+    return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+void stop_process(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    for (int n = 0; n < 100; ++n) {
+        if (!still_running(pid))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// Connects once the server accepts connections; null if it died first.
+Display *connect_when_ready(pid_t server, const std::string &name)
+{
+    const auto deadline = std::chrono::steady_clock::now() + server_start_limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (Display *d = XOpenDisplay(name.c_str()))
+            return d;
+        if (!still_running(server))
+            return nullptr;
+        std::this_thread::sleep_for(server_poll);
+    }
+    return nullptr;
+}
+
+std::string window_title(Display *d, Window w)
+{
+    char *name = nullptr;
+    if (!XFetchName(d, w, &name) || !name)
+        return "";
+    std::string title = name;
+    XFree(name);
+    return title;
+}
+
+std::optional<Window> search_tree(Display *d, Window w, const std::string &title)
+{
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(d, w, &attributes) && attributes.map_state == IsViewable &&
+        window_title(d, w) == title)
+        return w;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count))
+        return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned k = 0; k < count && !found; ++k)
+        found = search_tree(d, children[k], title);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Scales a channel of `bits` bits to 8 bits.
+int widen(unsigned long value, int bits)
+{
+    if (bits >= 8)
+        return static_cast<int>(value >> (bits - 8));
+    // Repeat the top bits into the low ones, as a display does.
+    return static_cast<int>((value << (8 - bits)) | (value >> (2 * bits - 8)));
+}
+
+struct channel
+{
+    int shift = 0, bits = 0;
+};
+
+channel channel_of(unsigned long mask)
+{
+    channel c;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++c.shift;
+    }
+    while (mask & 1) {
+        mask >>= 1;
+        ++c.bits;
+    }
+    return c;
+}
+
+int channel_value(unsigned long pixel, channel c)
+{
+    return widen((pixel >> c.shift) & ((1ul << c.bits) - 1), c.bits);
+}
+
+// XGetPixel is slow enough to matter when a test polls the whole window.
+unsigned long raw_pixel(const XImage *ximage, int x, int y)
+{
+    const char *row = ximage->data + static_cast<size_t>(y) * ximage->bytes_per_line;
+    if (ximage->byte_order == LSBFirst && ximage->bits_per_pixel == 16)
+        return reinterpret_cast<const uint16_t *>(row)[x];
+    if (ximage->byte_order == LSBFirst && ximage->bits_per_pixel == 32)
+        return reinterpret_cast<const uint32_t *>(row)[x];
+    return XGetPixel(const_cast<XImage *>(ximage), x, y);
+}
+// Xlib's default handler ends the process; a window that vanishes under a
+// request (the game exiting) is an ordinary event here.
+int ignore_x_error(Display *, XErrorEvent *)
+{
+    return 0;
+}
+}  // namespace
+
+x_display::~x_display()
+{
+    if (connection)
+        XCloseDisplay(connection);
+    if (server > 0)
+        stop_process(server);
+}
+
+std::unique_ptr<x_display> start_x_display(int depth, std::string &why)
+{
+    XSetErrorHandler(ignore_x_error);
+    for (int n = first_display; n <= last_display; ++n) {
+        if (display_taken(n))
+            continue;
+        auto x = std::make_unique<x_display>();
+        x->number = n;
+        x->depth = depth;
+        x->server = spawn_server(n, depth);
+        if (x->server < 0)
+            break;
+        // Another test may have taken the same number a moment ago: its
+        // lock makes our server exit, and the next number is tried.
+        x->connection = connect_when_ready(x->server, display_name(*x));
+        if (x->connection)
+            return x;
+    }
+    why = "no Xvfb came up on displays :" + std::to_string(first_display) + "..:" +
+          std::to_string(last_display) + " (is the xvfb package installed?)";
+    return nullptr;
+}
+
+std::string display_name(const x_display &x)
+{
+    return ":" + std::to_string(x.number);
+}
+
+std::optional<x_window> find_window(const x_display &x, const std::string &title)
+{
+    Display *d = x.connection;
+    const std::optional<Window> found = search_tree(d, DefaultRootWindow(d), title);
+    if (!found)
+        return std::nullopt;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(d, *found, &attributes))
+        return std::nullopt;
+    x_window w;
+    w.id = *found;
+    w.width = attributes.width;
+    w.height = attributes.height;
+    Window child;
+    XTranslateCoordinates(d, *found, DefaultRootWindow(d), 0, 0, &w.x, &w.y, &child);
+    return w;
+}
+
+image grab_window(const x_display &x, const x_window &w, const region &area)
+{
+    image picture;
+    picture.area = area;
+    picture.pixels.assign(static_cast<size_t>(area.w) * area.h, rgb{-1, -1, -1});
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(x.connection, w.id, &attributes))
+        return picture;
+    XImage *ximage = XGetImage(x.connection, w.id, area.x, area.y, area.w, area.h, AllPlanes, ZPixmap);
+    if (!ximage)
+        return picture;
+    const Visual *v = attributes.visual;
+    const channel red = channel_of(v->red_mask), green = channel_of(v->green_mask),
+                  blue = channel_of(v->blue_mask);
+    for (int y = 0; y < area.h; ++y)
+        for (int xx = 0; xx < area.w; ++xx) {
+            const unsigned long p = raw_pixel(ximage, xx, y);
+            picture.pixels[static_cast<size_t>(y) * area.w + xx] = {
+                channel_value(p, red), channel_value(p, green), channel_value(p, blue)};
+        }
+    XDestroyImage(ximage);
+    return picture;
+}
+
+void request_close(const x_display &x, const x_window &w)
+{
+    Display *d = x.connection;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w.id;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w.id, False, NoEventMask, &event);
+    XFlush(d);
+}
+
+point pointer_position(const x_display &x)
+{
+    Display *d = x.connection;
+    Window root, child;
+    int root_x = -1, root_y = -1, win_x, win_y;
+    unsigned mask;
+    XQueryPointer(d, DefaultRootWindow(d), &root, &child, &root_x, &root_y, &win_x, &win_y, &mask);
+    return {root_x, root_y};
+}

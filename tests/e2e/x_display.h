@@ -1,0 +1,53 @@
+// A private X server (Xvfb) and what the tests do through Xlib: find the
+// game's window, read its pixels, ask it to close, see where the pointer is.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "image.h"
+
+typedef struct _XDisplay Display;
+
+// An Xvfb of its own, stopped when this goes away.
+struct x_display
+{
+    int number = -1;
+    int depth = 0;
+    pid_t server = -1;
+    Display *connection = nullptr;
+
+    x_display() = default;
+    x_display(const x_display &) = delete;
+    x_display &operator=(const x_display &) = delete;
+    ~x_display();
+};
+
+// Starts Xvfb at 1024 x 768 on the first free display number and connects to
+// it; null (with the reason in `why`) when no server came up.
+std::unique_ptr<x_display> start_x_display(int depth, std::string &why);
+
+// ":93"
+std::string display_name(const x_display &x);
+
+struct x_window
+{
+    unsigned long id = 0;
+    int x = 0, y = 0;  // top-left on the root window
+    int width = 0, height = 0;
+};
+
+// The mapped window whose title is exactly `title`, if there is one.
+std::optional<x_window> find_window(const x_display &x, const std::string &title);
+
+// Reads an area of the window (window coordinates) as 8-bit RGB.
+image grab_window(const x_display &x, const x_window &w, const region &area);
+
+// What a window manager's close button sends: WM_PROTOCOLS / WM_DELETE_WINDOW.
+void request_close(const x_display &x, const x_window &w);
+
+// The pointer's position on the root window.
+point pointer_position(const x_display &x);

@@ -1,0 +1,596 @@
+// The properties of the generated art that the game's logic relies on,
+// checked on the files as the game sees them: loaded in 16-bit colour and
+// drawn with the same calls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "screens/finale.h"
+#include "screens/level_banner.h"
+#include "screens/title.h"
+#include "support/headless.h"
+
+namespace {
+
+struct bitmap_deleter
+{
+    void operator()(BITMAP *b) const { destroy_bitmap(b); }
+};
+using bitmap_ptr = std::unique_ptr<BITMAP, bitmap_deleter>;
+
+bitmap_ptr copy_of(BITMAP *b)
+{
+    bitmap_ptr c(create_bitmap(b->w, b->h));
+    blit(b, c.get(), 0, 0, 0, 0, b->w, b->h);
+    return c;
+}
+
+BITMAP *load_data_picture(const char *relative)
+{
+    BITMAP *b = load_bmp(data_file(relative).c_str(), nullptr);
+    if (!b)
+        throw std::runtime_error(std::string("cannot load ") + relative);
+    return b;
+}
+
+FONT *load_data_font(const char *relative)
+{
+    FONT *f = load_font(data_file(relative).c_str(), nullptr, nullptr);
+    if (!f)
+        throw std::runtime_error(std::string("cannot load ") + relative);
+    return f;
+}
+
+// The generated files, loaded here rather than taken from the game's
+// handles, which other tests replace (the title loads its own picture into
+// `background`, for one). Loaded once, kept for the whole run.
+struct art_files
+{
+    BITMAP *sheet, *game, *title, *finale, *pointer;
+    FONT *f12, *f16, *f18;
+};
+
+const art_files &files()
+{
+    static const art_files f = [] {
+        use_headless_stage();
+        return art_files{load_data_picture("grafika/kes_abc.bmp"),   load_data_picture("grafika/kes_tlo.bmp"),
+                         load_data_picture("grafika/kes_wstep.bmp"), load_data_picture("grafika/kes_tlo1.bmp"),
+                         load_data_picture("grafika/kes_strzalka.bmp"), load_data_font("grafika/F12.pcx"),
+                         load_data_font("grafika/F16.pcx"),          load_data_font("grafika/F18.pcx")};
+    }();
+    return f;
+}
+
+void draw_region(BITMAP *target, const region &r, point at)
+{
+    masked_blit(files().sheet, target, r.x, r.y, at.x, at.y, r.w, r.h);
+}
+
+bool inside(const region &r, int x, int y)
+{
+    return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+}
+
+using pixel_set = std::set<std::pair<int, int>>;
+
+pixel_set changed_pixels(BITMAP *before, BITMAP *after)
+{
+    pixel_set s;
+    for (int y = 0; y < before->h; ++y)
+        for (int x = 0; x < before->w; ++x)
+            if (getpixel(before, x, y) != getpixel(after, x, y))
+                s.insert({x, y});
+    return s;
+}
+
+// Where a text lands: printed in white on black.
+struct ink_box
+{
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    int pixels = 0;
+};
+
+ink_box ink_of(FONT *f, const char *text, point at, bool centred = false)
+{
+    bitmap_ptr b(create_bitmap(screen_width, screen_height));
+    clear_to_color(b.get(), 0);
+    if (centred)
+        textprintf_centre_ex(b.get(), f, at.x, at.y, makecol(255, 255, 255), -1, "%s", text);
+    else
+        textprintf_ex(b.get(), f, at.x, at.y, makecol(255, 255, 255), -1, "%s", text);
+    ink_box box;
+    for (int y = 0; y < b->h; ++y)
+        for (int x = 0; x < b->w; ++x)
+            if (getpixel(b.get(), x, y) != 0) {
+                box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y),
+                       box.pixels + 1};
+            }
+    return box;
+}
+
+double channel_linear(int v)
+{
+    double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+}
+
+double luminance(rgb c)
+{
+    return 0.2126 * channel_linear(c.r) + 0.7152 * channel_linear(c.g) + 0.0722 * channel_linear(c.b);
+}
+
+double contrast(rgb a, rgb b)
+{
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The weakest contrast between a text colour and any pixel of an area.
+double weakest_contrast(BITMAP *picture, const region &area, rgb text)
+{
+    double worst = 21;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x)
+            worst = std::min(worst, contrast(text, pixel_rgb(picture, x, y)));
+    return worst;
+}
+
+region text_rect(FONT *f, const char *text, point at)
+{
+    return {at.x, at.y, text_length(f, text), text_height(f)};
+}
+
+region bounding(const region &a, const region &b)
+{
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// --- the board ------------------------------------------------------------------
+
+bool on_grid(int x, int y)
+{
+    const bool on_column = x >= board_x && x <= closing_column_x && (x - board_x) % cell_size == 0;
+    const bool on_row = y >= board_y && y <= closing_row_y && (y - board_y) % cell_size == 0;
+    return (on_column && y >= board_y && y <= closing_row_y) || (on_row && x >= board_x && x <= closing_column_x);
+}
+
+bool on_frame(int x, int y)
+{
+    const point a = board_frame_top_left, b = board_frame_bottom_right;
+    const bool in_span = x >= a.x && x <= b.x && y >= a.y && y <= b.y;
+    return in_span && (x == a.x || x == b.x || y == a.y || y == b.y);
+}
+
+// The goal board in goal-size tiles, then a different arrangement dealt
+// over it in deal-size tiles, as a level starts; every colour appears.
+bitmap_ptr dealt_board()
+{
+    bitmap_ptr b = copy_of(files().game);
+    for (int j = 0; j < board_rows; ++j)
+        for (int i = 0; i < board_columns; ++i) {
+            const region g = goal_tile_region((i + 2 * j) % tile_colours);
+            masked_blit(files().sheet, b.get(), g.x, g.y, cell_x(i), cell_y(j), g.w, g.h);
+        }
+    for (int j = 0; j < board_rows; ++j)
+        for (int i = 0; i < board_columns; ++i)
+            draw_region(b.get(), tile_region((5 * i + 3 * j + 1) % tile_colours), {cell_x(i), cell_y(j)});
+    return b;
+}
+
+}  // namespace
+
+class art : public ::testing::Test
+{
+protected:
+    void SetUp() override { use_headless_stage(); }
+
+    const art_files &f = files();
+    BITMAP *const sheet = f.sheet;
+    BITMAP *const game_picture = f.game;
+    FONT *const f12 = f.f12, *const f16 = f.f16, *const f18 = f.f18;
+};
+
+TEST_F(art, tile_centres_have_six_different_colours)
+{
+    std::set<int> centres;
+    for (int v = 0; v < tile_colours; ++v) {
+        const region t = tile_region(v);
+        centres.insert(getpixel(sheet, t.x + cell_size / 2, t.y + cell_size / 2));
+    }
+    EXPECT_EQ(centres.size(), size_t(tile_colours));
+}
+
+TEST_F(art, tiles_share_one_border_colour_that_nothing_else_touches)
+{
+    const int border = getpixel(sheet, 0, tile_strip_y);
+    EXPECT_NE(border, make_colour(board_frame_colour));
+    const region last = goal_tile_region(tile_colours - 1);
+    const int right = last.x + last.w - 1, bottom = last.y + last.h - 1;
+    for (int v = 0; v < tile_colours; ++v) {
+        const region t = tile_region(v);
+        for (int k = 0; k < cell_size; ++k) {
+            EXPECT_EQ(getpixel(sheet, t.x, t.y + k), border) << "tile " << v << " left column, row " << k;
+            EXPECT_EQ(getpixel(sheet, t.x + k, t.y), border) << "tile " << v << " top row, column " << k;
+        }
+        // The face's outermost pixels, which meet this tile's lines and the
+        // next tile's lines on the board.
+        for (int k = 1; k < cell_size; ++k)
+            for (point p : {point{1, k}, point{k, 1}, point{cell_size - 1, k}, point{k, cell_size - 1}})
+                EXPECT_NE(getpixel(sheet, t.x + p.x, t.y + p.y), border)
+                    << "tile " << v << " pixel (" << p.x << ", " << p.y << ")";
+    }
+    for (int y = tile_strip_y; y <= bottom; ++y)
+        EXPECT_EQ(getpixel(sheet, right, y), border) << "closing column, y " << y;
+    for (int x = 0; x <= right; ++x)
+        EXPECT_EQ(getpixel(sheet, x, bottom), border) << "closing row, x " << x;
+}
+
+// The level-complete pulse: the grid lines fill as one area from (40, 200)
+// and the board frame as another from (39, 200), pass after pass, without
+// leaking into the tiles or the background.
+TEST_F(art, grid_lines_of_a_dealt_board_pulse_as_one_area)
+{
+    bitmap_ptr b = dealt_board();
+    rect(b.get(), board_frame_top_left.x, board_frame_top_left.y, board_frame_bottom_right.x,
+         board_frame_bottom_right.y, make_colour(board_frame_colour));
+    bitmap_ptr before = copy_of(b.get());
+
+    int g = pulse_start_green, h = pulse_green_sum - g;
+    bool rising = true, joined = false;
+    for (int pass = 1; pass <= 70; ++pass) {
+        g += rising ? pulse_step : -pulse_step;
+        h = pulse_green_sum - g;
+        if (g > pulse_top)
+            rising = false;
+        else if (g < pulse_bottom)
+            rising = true;
+        floodfill(b.get(), board_pulse_point.x, board_pulse_point.y, makecol(0, g, 0));
+        floodfill(b.get(), frame_pulse_point.x, frame_pulse_point.y, makecol(0, h, 0));
+        // Once g and h meet, the two areas touch and merge for good.
+        joined = joined || g == h;
+        int wrong = 0;
+        for (int y = 0; y < b->h && wrong < 5; ++y)
+            for (int x = 0; x < b->w && wrong < 5; ++x) {
+                const int now = getpixel(b.get(), x, y);
+                const bool grid = on_grid(x, y), frame = on_frame(x, y);
+                bool ok;
+                if (!grid && !frame)
+                    ok = now == getpixel(before.get(), x, y);
+                else if (joined)
+                    ok = now == makecol(0, g, 0) || now == makecol(0, h, 0);
+                else
+                    ok = now == makecol(0, grid ? g : h, 0);
+                if (!ok) {
+                    ++wrong;
+                    ADD_FAILURE() << "pass " << pass << ": pixel (" << x << ", " << y << ")"
+                                  << (grid ? " on the grid" : frame ? " on the frame" : " outside both");
+                }
+            }
+        ASSERT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(art, each_level_marker_fills_alone)
+{
+    bitmap_ptr boxes = copy_of(game_picture);
+    for (int k = 0; k < marker_box_count; ++k)
+        draw_region(boxes.get(), marker_box_sprite, {marker_box_at.x + marker_box_step * k, marker_box_at.y});
+
+    pixel_set taken;
+    size_t marker_size = 0;
+    for (int m = 1; m <= level_count; ++m) {
+        SCOPED_TRACE("marker " + std::to_string(m));
+        const point p = marker_point(m);
+        const int k = (m - 1) / levels_per_group;
+        const region box{marker_box_at.x + marker_box_step * k, marker_box_at.y, marker_box_sprite.w,
+                         marker_box_sprite.h};
+        bitmap_ptr once = copy_of(boxes.get());
+        floodfill(once.get(), p.x, p.y, make_colour(marker_reached_colour));
+        const pixel_set filled = changed_pixels(boxes.get(), once.get());
+        ASSERT_TRUE(filled.count({p.x, p.y}));
+        if (m == 1)
+            marker_size = filled.size();
+        EXPECT_EQ(filled.size(), marker_size);
+        EXPECT_LT(filled.size(), size_t(marker_box_step));  // a marker, not the box's ground
+        for (const auto &q : filled) {
+            EXPECT_TRUE(inside(box, q.first, q.second)) << "(" << q.first << ", " << q.second << ")";
+            EXPECT_TRUE(taken.insert(q).second) << "shared (" << q.first << ", " << q.second << ")";
+        }
+        // Lighting it, as the level start does next, repaints the same pixels.
+        bitmap_ptr twice = copy_of(once.get());
+        floodfill(twice.get(), p.x, p.y, make_colour(marker_current_colour));
+        EXPECT_EQ(changed_pixels(once.get(), twice.get()), filled);
+    }
+}
+
+// The hover test reads the screen pixel under the (hardware) pointer: the
+// button must show its face colour at every pixel of the hover zone that
+// lies on the button and is not covered by the digit's glyph.
+TEST_F(art, speed_button_face_fills_the_hover_zone)
+{
+    bitmap_ptr base = copy_of(game_picture);
+    draw_region(base.get(), speed_button_sprite, speed_button_at);
+    const region button{speed_button_at.x, speed_button_at.y, speed_button_sprite.w, speed_button_sprite.h};
+    const int face = make_colour(speed_button_face);
+    for (int digit = 1; digit <= 5; ++digit)
+        for (rgb colour : {speed_digit_normal, speed_digit_lit}) {
+            const std::string text = std::to_string(digit);
+            bitmap_ptr b = copy_of(base.get());
+            textprintf_ex(b.get(), f16, speed_digit_at.x, speed_digit_at.y, make_colour(colour), -1, "%s",
+                          text.c_str());
+            bitmap_ptr glyph(create_bitmap(screen_width, screen_height));
+            clear_to_color(glyph.get(), 0);
+            textprintf_ex(glyph.get(), f16, speed_digit_at.x, speed_digit_at.y, makecol(255, 255, 255), -1,
+                          "%s", text.c_str());
+            int face_pixels = 0, zone_pixels = 0;
+            for (int y = speed_zone.y; y < speed_zone.y + speed_zone.h; ++y)
+                for (int x = speed_zone.x; x < speed_zone.x + speed_zone.w; ++x) {
+                    if (!inside(button, x, y))
+                        continue;
+                    ++zone_pixels;
+                    if (getpixel(glyph.get(), x, y) != 0)
+                        continue;
+                    ++face_pixels;
+                    EXPECT_EQ(getpixel(b.get(), x, y), face) << "digit " << digit << " at (" << x << ", " << y << ")";
+                }
+            EXPECT_GT(face_pixels, zone_pixels * 3 / 4) << "digit " << digit;
+        }
+}
+
+// --- fonts ----------------------------------------------------------------------
+
+TEST_F(art, fonts_are_mono_with_the_95_printable_characters)
+{
+    for (FONT *font : {f12, f16, f18}) {
+        EXPECT_EQ(get_font_range_begin(font, -1), ' ');
+        EXPECT_EQ(get_font_range_end(font, -1), '~');
+        EXPECT_TRUE(is_mono_font(font));
+        for (int c = ' '; c <= '~'; ++c) {
+            const char s[2] = {char(c), 0};
+            EXPECT_GT(text_length(font, s), 0) << "'" << s << "'";
+        }
+        // A mono font takes the colour it is printed in.
+        bitmap_ptr red(create_bitmap(64, 64)), blue(create_bitmap(64, 64));
+        clear_to_color(red.get(), 0);
+        clear_to_color(blue.get(), 0);
+        textprintf_ex(red.get(), font, 2, 2, makecol(255, 0, 0), -1, "Ag");
+        textprintf_ex(blue.get(), font, 2, 2, makecol(0, 0, 255), -1, "Ag");
+        int inked = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const int r = getpixel(red.get(), x, y), b = getpixel(blue.get(), x, y);
+                EXPECT_EQ(r != 0, b != 0);
+                if (r != 0) {
+                    ++inked;
+                    EXPECT_EQ(r, makecol(255, 0, 0));
+                    EXPECT_EQ(b, makecol(0, 0, 255));
+                }
+            }
+        EXPECT_GT(inked, 10);
+    }
+}
+
+TEST_F(art, title_and_rules_font_fits_its_lines)
+{
+    EXPECT_LE(text_height(f16), rules_line_step);
+    EXPECT_LE(text_height(f16), title_line_step);
+    for (int c = ' '; c <= '~'; ++c) {
+        const char s[2] = {char(c), 0};
+        EXPECT_LE(text_length(f16, s), reveal_steps_per_byte) << "'" << s << "'";
+    }
+}
+
+TEST_F(art, continue_label_sits_inside_its_frame)
+{
+    const ink_box ink = ink_of(f16, continue_label, continue_label_at);
+    ASSERT_GT(ink.pixels, 0);
+    EXPECT_GT(ink.x0, continue_frame_top_left.x);
+    EXPECT_GT(ink.y0, continue_frame_top_left.y);
+    EXPECT_LT(ink.x1, continue_frame_bottom_right.x);
+    EXPECT_LT(ink.y1, continue_frame_bottom_right.y);
+}
+
+TEST_F(art, remaining_count_fits_its_area)
+{
+    for (int n : {45, 10, 9, 1}) {
+        const std::string text = std::to_string(n);
+        const region r = text_rect(f18, text.c_str(), n >= 10 ? count_text_wide : count_text_narrow);
+        EXPECT_GE(r.x, count_area.x) << n;
+        EXPECT_GE(r.y, count_area.y) << n;
+        EXPECT_LE(r.x + r.w, count_area.x + count_area.w) << n;
+        EXPECT_LE(r.y + r.h, count_area.y + count_area.h) << n;
+    }
+}
+
+TEST_F(art, level_numbers_fit_their_strip)
+{
+    const region &s = level_number_strip;
+    for (int level = 1; level <= level_count; ++level) {
+        const ink_box ink = ink_of(f12, std::to_string(level).c_str(), level_number_at(level), true);
+        ASSERT_GT(ink.pixels, 0) << level;
+        EXPECT_GE(ink.y0, s.y) << level;
+        EXPECT_LT(ink.y1, s.y + s.h) << level;
+        EXPECT_GE(ink.x0, s.x) << level;
+        EXPECT_LT(ink.x1, s.x + s.w) << level;
+    }
+}
+
+TEST_F(art, speed_label_stands_above_the_button)
+{
+    const ink_box ink = ink_of(f12, "SPEED", speed_label_at);
+    ASSERT_GT(ink.pixels, 0);
+    EXPECT_LT(ink.y1, speed_button_at.y);
+}
+
+// --- legibility -------------------------------------------------------------------
+
+TEST_F(art, text_contrasts_with_the_picture_beneath)
+{
+    BITMAP *title = f.title;
+    const region continue_interior{continue_frame_top_left.x + 1, continue_frame_top_left.y + 1,
+                                   continue_frame_bottom_right.x - continue_frame_top_left.x - 1,
+                                   continue_frame_bottom_right.y - continue_frame_top_left.y - 1};
+    struct place
+    {
+        const char *what;
+        BITMAP *picture;
+        region area;
+        rgb colour;
+    };
+    const place places[] = {
+        {"title lines", title, {title_lines_at.x, title_line_y(1), 401, 251}, title_line_colour},
+        {"rules lines", title, {rules_lines_at.x, rules_lines_at.y, 581, 381}, rules_text_colour},
+        {"DALEJ", title, bounding(text_rect(f16, continue_label, continue_label_at), continue_interior),
+         continue_label_colour},
+        {"remaining count", game_picture,
+         bounding(text_rect(f18, "45", count_text_wide), text_rect(f18, "8", count_text_narrow)),
+         count_colour},
+        {"level numbers", game_picture, level_number_strip, level_number_colour},
+        {"SPEED", game_picture, text_rect(f12, "SPEED", speed_label_at), speed_label_colour},
+        {"finale hint", game_picture, text_rect(f12, esc_hint, esc_hint_at), esc_hint_colour},
+    };
+    for (const place &p : places) {
+        const double ratio = weakest_contrast(p.picture, p.area, p.colour);
+        std::printf("contrast %-16s %5.2f\n", p.what, ratio);
+        EXPECT_GE(ratio, 4.5) << p.what;
+    }
+}
+
+// --- sheet, pointer, finale -------------------------------------------------------
+
+TEST_F(art, sprites_keep_to_their_regions)
+{
+    ASSERT_GE(sheet->w, sprite_sheet_min_width);
+    ASSERT_GE(sheet->h, sprite_sheet_min_height);
+    const region tiles{0, tile_strip_y, cell_size * tile_colours + 1, goal_tile_size};
+    const region regions[] = {tiles,           close_button_sprite, close_button_lit_sprite, speed_button_sprite,
+                              marker_box_sprite, side_ornament_sprite, heading_sprite,        banner_sprite,
+                              caption_sprite,  finale_figure_sprite, finale_caption_sprite};
+    const int mask = make_colour(mask_colour);
+    std::vector<int> opaque(std::size(regions), 0);
+    for (int y = 0; y < sheet->h; ++y)
+        for (int x = 0; x < sheet->w; ++x) {
+            const int c = getpixel(sheet, x, y);
+            bool in_any = false;
+            for (size_t i = 0; i < std::size(regions); ++i)
+                if (inside(regions[i], x, y)) {
+                    in_any = true;
+                    opaque[i] += c != mask;
+                }
+            if (!in_any) {
+                ASSERT_EQ(c, mask) << "(" << x << ", " << y << ") lies in no region";
+            }
+        }
+    for (size_t i = 0; i < std::size(regions); ++i)
+        EXPECT_GT(opaque[i], regions[i].w * regions[i].h / 10) << "region " << i;
+}
+
+TEST_F(art, pointer_is_an_outlined_arrow_with_its_tip_at_the_hot_spot)
+{
+    BITMAP *arrow = f.pointer;
+    const int mask = make_colour(mask_colour);
+    auto opaque = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < arrow->w && y < arrow->h && getpixel(arrow, x, y) != mask;
+    };
+    ASSERT_TRUE(opaque(0, 0));
+    int light = 0;
+    for (int y = 0; y < arrow->h; ++y)
+        for (int x = 0; x < arrow->w; ++x) {
+            if (!opaque(x, y))
+                continue;
+            const double l = luminance(pixel_rgb(arrow, x, y));
+            const bool edge = !opaque(x - 1, y) || !opaque(x + 1, y) || !opaque(x, y - 1) || !opaque(x, y + 1);
+            if (edge) {
+                EXPECT_LT(l, 0.05) << "outline pixel (" << x << ", " << y << ")";
+            }
+            light += l > 0.5;
+        }
+    EXPECT_GT(light, 30);
+}
+
+// The foreground strip hides the traveller's legs at most: the head and
+// shoulders show at every step of the crossing.
+TEST_F(art, finale_strip_leaves_the_figure_visible)
+{
+    BITMAP *finale = f.finale;
+    const region &figure_region = finale_figure_sprite;
+    const int mask = make_colour(mask_colour);
+    constexpr int head_rows = 40;
+    for (int p = 0; p <= crossing_last_position; p += 19) {
+        int figure = 0, shown = 0;
+        for (int fy = 0; fy < figure_region.h; ++fy)
+            for (int fx = 0; fx < figure_region.w; ++fx) {
+                if (getpixel(sheet, figure_region.x + fx, figure_region.y + fy) == mask)
+                    continue;
+                const int sx = crossing_start_x - p + fx - foreground_strip_at.x;
+                const int sy = crossing_band_y + fy - foreground_strip_at.y;
+                const bool covered = sx >= 0 && sx < finale->w && getpixel(finale, sx, sy) != mask;
+                ++figure;
+                shown += !covered;
+                if (fy < head_rows) {
+                    EXPECT_FALSE(covered) << "position " << p << " figure pixel (" << fx << ", " << fy << ")";
+                }
+            }
+        EXPECT_GT(shown, figure / 2) << "position " << p;
+    }
+}
+
+// --- text and click ---------------------------------------------------------------
+
+TEST_F(art, text_file_has_40_crlf_lines_of_printable_ascii_that_fit)
+{
+    std::ifstream in(data_file("tekst.txt"), std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < all.size();) {
+        const size_t end = all.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "line " << lines.size() + 1 << " has no CR LF";
+        lines.push_back(all.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 40u);
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (char c : lines[i])
+            EXPECT_TRUE(c >= ' ' && c <= '~') << "line " << i + 1 << " byte " << int(static_cast<unsigned char>(c));
+    constexpr int title_right = 600, rules_right = 700;
+    for (int s = 1; s < credit_slot; ++s)
+        EXPECT_LE(title_lines_at.x + text_length(f16, lines[size_t(s)].c_str()), title_right) << "line " << s + 1;
+    int rules_text = 0;
+    for (int i = 0; i < rules_line_count; ++i) {
+        const std::string &l = lines[size_t(rules_first_slot + i)];
+        EXPECT_LE(rules_lines_at.x + text_length(f16, l.c_str()), rules_right) << "line " << rules_first_slot + i + 1;
+        rules_text += !l.empty();
+    }
+    EXPECT_GE(rules_text, rules_line_count / 2);
+}
+
+TEST_F(art, click_is_a_short_16_bit_sample)
+{
+    SAMPLE *s = load_sample(data_file("muz/snd1.wav").c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->bits, 16);
+    EXPECT_EQ(s->stereo, 0);
+    const double seconds = double(s->len) / s->freq;
+    EXPECT_GE(seconds, 0.03);
+    EXPECT_LE(seconds, 0.06);
+    // Allegro keeps 16-bit samples unsigned, silence at 0x8000.
+    const unsigned short *data = static_cast<const unsigned short *>(s->data);
+    int peak = 0;
+    for (unsigned long i = 0; i < s->len; ++i)
+        peak = std::max(peak, std::abs(int(data[i]) - 0x8000));
+    EXPECT_GT(peak, 0x8000 / 4);
+    EXPECT_LT(peak, 0x8000 - 1);
+    destroy_sample(s);
+}

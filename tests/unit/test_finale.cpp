@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <vector>
+
+#include "app/system.h"
+#include "board/shifts.h"
+#include "resources/audio.h"
+#include "resources/music.h"
+#include "screens/finale.h"
+#include "support/headless.h"
+
+namespace {
+
+struct track_call
+{
+    int track;  // 4 the last group's track, 5 the finale's, -1 any other
+    stream_call call;
+    float value;
+    std::size_t rests;
+    bool operator==(const track_call &o) const
+    {
+        return track == o.track && call == o.call && value == o.value && rests == o.rests;
+    }
+};
+
+std::ostream &operator<<(std::ostream &out, const track_call &c)
+{
+    return out << "{track " << c.track << ", call " << int(c.call) << ", " << c.value << ", rest " << c.rests << "}";
+}
+
+std::vector<track_call> track_calls;
+void record_track_call(const stream_handle &s, stream_call call, float value)
+{
+    const int track = &s == &group_tracks[4] ? 4 : &s == &finale_track ? 5 : -1;
+    track_calls.push_back({track, call, value, rest_calls.size()});
+}
+
+BITMAP *first_bar_frame;
+void capture_first_bar_frame(unsigned ms)
+{
+    if (ms == 6 && rest_calls.size() == 601)
+        blit(screen, first_bar_frame, 0, 0, 0, 0, 800, 600);
+}
+
+class Finale : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        use_headless_stage();
+        ASSERT_NE(getcwd(saved_dir, sizeof saved_dir), nullptr);
+        ASSERT_EQ(chdir(KESMORA_DATA_DIR), 0);
+        foreground = load_bmp("grafika/kes_tlo1.bmp", default_palette);
+        ASSERT_NE(foreground, nullptr);
+        key[KEY_ESC] = 0;
+    }
+    void TearDown() override
+    {
+        on_stream_call = nullptr;
+        key[KEY_ESC] = 0;
+        destroy_bitmap(foreground);
+        EXPECT_EQ(chdir(saved_dir), 0);
+    }
+    char saved_dir[4096];
+    BITMAP *foreground = nullptr;
+};
+
+TEST_F(Finale, EscHeldAtTheStartSkipsTheCrossing)
+{
+    clear_to_color(screen, makecol(10, 200, 30));  // the last level's picture
+    key[KEY_ESC] = 1;
+    first_bar_frame = create_bitmap(800, 600);
+    on_rest = capture_first_bar_frame;
+    track_calls.clear();
+    on_stream_call = record_track_call;
+
+    play_finale();
+
+    // Nothing of the crossing: the revealed background with one bar column
+    // on each side.
+    for (int x = 0; x < 800; ++x) {
+        const bool bar = x == 1 || x == 799;
+        for (int y = 0; y < 600; ++y)
+            ASSERT_EQ(getpixel(first_bar_frame, x, y), bar ? makecol(0, 0, 0) : getpixel(background, x, y))
+                << "pixel " << x << ", " << y;
+    }
+    EXPECT_EQ(tick_counter, 31) << "no pass of the crossing took the curtain's ticks";
+    destroy_bitmap(first_bar_frame);
+
+    // The bars cover columns 1..399 and 401..799; columns 0 and 400 keep the picture.
+    for (int x = 0; x < 800; ++x)
+        for (int y = 0; y < 600; ++y) {
+            const bool kept = x == 0 || x == 400;
+            ASSERT_EQ(getpixel(screen, x, y), kept ? getpixel(background, x, y) : makecol(0, 0, 0))
+                << "pixel " << x << ", " << y;
+        }
+    EXPECT_TRUE(same_pixels(spare_frame, foreground, 0, 0, 800, 600));
+
+    std::vector<unsigned> rests(600, 5);
+    rests.insert(rests.end(), 399, 6);
+    EXPECT_EQ(rest_calls, rests);
+
+    std::vector<track_call> music{{5, stream_call::set_volume, 0.9f, 0}, {5, stream_call::play, 0.0f, 0}};
+    for (int r = 0; r <= 500; ++r)
+        music.push_back({4, stream_call::set_volume, float((500 - r) * 0.1 / 50), std::size_t(r + 1)});
+    music.push_back({4, stream_call::stop, 0.0f, 501});
+    for (int i = 1; i <= 399; ++i)
+        music.push_back({5, stream_call::set_volume, float((400 - i) * 0.1 / 40), std::size_t(600 + i)});
+    music.push_back({5, stream_call::stop, 0.0f, 999});
+    EXPECT_EQ(track_calls, music);
+    EXPECT_FLOAT_EQ(music[2].value, 1.0f);
+    EXPECT_FLOAT_EQ(music[502].value, 0.0f);
+    EXPECT_FLOAT_EQ(music[504].value, 0.9975f);
+    EXPECT_FLOAT_EQ(music.end()[-2].value, 0.0025f);
+}
+
+// The band as a pass at position p composes it: backdrop, figure, foreground strip.
+BITMAP *expected_band(BITMAP *foreground, int p)
+{
+    BITMAP *b = create_bitmap(800, 600);
+    blit(background, b, 0, 0, 0, 0, 800, 600);
+    masked_blit(sprite_sheet, b, 810, 20, 760 - p, 370, 98, 105);
+    masked_blit(foreground, b, 0, 0, 2, 370, 800, 110);
+    return b;
+}
+
+TEST_F(Finale, CrossingPassesPlaceFigureCaptionAndHint)
+{
+    replace_picture(spare_frame, "grafika/kes_tlo1.bmp");
+    for (int p : {0, 79, 80, 140, 836}) {
+        SCOPED_TRACE(testing::Message() << "position " << p);
+        clear_to_color(screen, makecol(10, 200, 30));
+        BITMAP *before = create_bitmap(800, 600);
+        blit(screen, before, 0, 0, 0, 0, 800, 600);
+
+        draw_crossing(p);
+
+        BITMAP *band = expected_band(foreground, p);
+        EXPECT_TRUE(same_pixels(screen, band, 0, 370, 800, 110));
+        EXPECT_TRUE(same_pixels(back_buffer, band, 0, 370, 800, 110));
+        BITMAP *above = create_bitmap(800, 600);
+        blit(before, above, 0, 0, 0, 0, 800, 600);
+        if (p == 80)
+            masked_blit(sprite_sheet, above, 590, 200, 340, 200, 156, 34);
+        if (p == 140)
+            textout_ex(above, font_f12, "ESC to wyjscie z gry", 340, 235, makecol(166, 144, 44), -1);
+        EXPECT_TRUE(same_pixels(screen, above, 0, 0, 800, 370));
+        EXPECT_TRUE(same_pixels(screen, before, 0, 480, 800, 120));
+        for (BITMAP *b : {before, band, above})
+            destroy_bitmap(b);
+    }
+}
+
+}  // namespace

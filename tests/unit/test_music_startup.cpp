@@ -1,0 +1,225 @@
+// The music's life around main, seen from outside: each test runs this test
+// binary again as a child process, in the environment it needs, and the
+// child checks what its own static start-up made (or, at exit, released).
+#include <gtest/gtest.h>
+
+#include <AL/alc.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/patterns.h"
+#include "resources/music.h"
+#include "support/headless.h"
+
+extern char **environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char child_variable[] = "KESMORA_MUSIC_CHILD";
+constexpr char release_log_variable[] = "KESMORA_RELEASE_LOG";
+
+bool in_child()
+{
+    return std::getenv(child_variable) != nullptr;
+}
+
+std::string scratch_dir()
+{
+    static std::string dir = [] {
+        char name[] = "/tmp/kesmora_music_XXXXXX";
+        return std::string(mkdtemp(name));
+    }();
+    return dir;
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct child_result
+{
+    int status = -1;  // exit status, or -1 when it did not exit normally
+    std::string out, err;
+    double cpu_seconds = 0.0;
+};
+
+// This binary again, running only `test` (this file's test of that name),
+// in `dir`, with the parent's environment plus `extra` (NAME=value) and
+// without the variables `extra` names. Killed after half a minute.
+child_result run_child(const char *test, const std::string &dir, const std::vector<std::string> &extra)
+{
+    std::vector<std::string> env{std::string(child_variable) + "=" + test};
+    for (char **e = environ; *e; ++e) {
+        bool replaced = false;
+        for (const std::string &x : extra)
+            replaced |= std::strncmp(*e, x.c_str(), x.find('=') + 1) == 0;
+        if (!replaced)
+            env.push_back(*e);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    std::vector<char *> envp;
+    for (std::string &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    std::string filter = std::string("--gtest_filter=music_startup.") + test;
+    std::string out_path = scratch_dir() + "/" + test + ".out";
+    std::string err_path = scratch_dir() + "/" + test + ".err";
+    char self[] = "/proc/self/exe";
+    char *argv[] = {self, filter.data(), nullptr};
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || chdir(dir.c_str()) != 0)
+            _exit(127);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        execve(self, argv, envp.data());
+        _exit(127);
+    }
+
+    child_result r;
+    int status = 0;
+    rusage usage{};
+    auto give_up = std::chrono::steady_clock::now() + 30s;
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (std::chrono::steady_clock::now() > give_up) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            break;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    if (WIFEXITED(status))
+        r.status = WEXITSTATUS(status);
+    r.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                    usage.ru_stime.tv_usec / 1e6;
+    r.out = read_file(out_path);
+    r.err = read_file(err_path);
+    return r;
+}
+
+std::string data_dir()
+{
+    return KESMORA_DATA_DIR;
+}
+
+// --- start-up with the game's files and a working output ------------------------
+
+TEST(music_startup, opens_the_device_the_click_and_the_seven_tracks_in_order)
+{
+    if (in_child()) {
+        ASSERT_TRUE(audio_device);
+        EXPECT_TRUE(click_sample);
+        EXPECT_EQ(intro_track_done, 0);
+        const stream_handle *tracks[] = {&intro_track,     &group_tracks[0], &group_tracks[1],
+                                         &group_tracks[2], &group_tracks[3], &group_tracks[4],
+                                         &finale_track};
+        for (int i = 0; i < 7; ++i) {
+            std::string file = "muz/muz" + std::to_string(i + 1) + ".kes";
+            ASSERT_TRUE(*tracks[i]) << file;
+            EXPECT_FALSE(stream_playing(*tracks[i])) << file;
+            EXPECT_DOUBLE_EQ(stream_length(*tracks[i]), stream_length(open_stream(file.c_str()))) << file;
+        }
+        return;
+    }
+    child_result r = run_child("opens_the_device_the_click_and_the_seven_tracks_in_order", data_dir(),
+                               {"ALSOFT_DRIVERS=null"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
+// --- no output device at all ---------------------------------------------------------
+
+TEST(music_startup, without_an_output_device_the_game_is_silent_quiet_and_idle)
+{
+    if (in_child()) {
+        // The wave writer is a real driver, but with no file configured it
+        // cannot open: OpenAL has no device to give.
+        ASSERT_EQ(alcOpenDevice(nullptr), nullptr);
+        EXPECT_FALSE(audio_device);
+        EXPECT_FALSE(intro_track);
+        for (const stream_handle &t : group_tracks)
+            EXPECT_FALSE(t);
+        EXPECT_FALSE(finale_track);
+        EXPECT_FALSE(open_stream("muz/muz1.kes"));
+
+        // What a run does with the music: the title, a solved level, the finale.
+        setVolume(intro_track, 0.4f);
+        setRepeat(intro_track, false);
+        play(intro_track);
+        current_level = 1;
+        start_group_track();
+        setVolume(finale_track, 0.9f);
+        play(finale_track);
+        std::this_thread::sleep_for(1s);
+        stop(intro_track);
+        for (const stream_handle &t : group_tracks)
+            reset(t);
+        return;
+    }
+    std::string home = scratch_dir() + "/home";
+    mkdir(home.c_str(), 0700);
+    child_result r = run_child("without_an_output_device_the_game_is_silent_quiet_and_idle", data_dir(),
+                               {"ALSOFT_DRIVERS=wave", "HOME=" + home, "XDG_CONFIG_HOME=" + home,
+                                "ALSOFT_CONF=" + home + "/none.conf"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    // A second of music time; stream threads spinning without a device
+    // would burn most of it.
+    EXPECT_LT(r.cpu_seconds, 0.3);
+}
+
+// --- release at exit ---------------------------------------------------------------------
+
+void log_release(const char *name)
+{
+    std::ofstream(std::getenv(release_log_variable), std::ios::app) << name << "\n";
+}
+
+// Handles that own nothing and write their name down when released.
+template <typename T>
+std::shared_ptr<T> logged(const char *name)
+{
+    return std::shared_ptr<T>(static_cast<T *>(nullptr), [name](T *) { log_release(name); });
+}
+
+TEST(music_startup, at_exit_the_streams_go_before_the_device_in_reverse_order)
+{
+    if (in_child()) {
+        audio_device = logged<struct audio_device>("device");
+        intro_track = logged<audio_stream>("intro");
+        const char *groups[] = {"group 1", "group 2", "group 3", "group 4", "group 5"};
+        for (int g = 0; g < group_count; ++g)
+            group_tracks[g] = logged<audio_stream>(groups[g]);
+        finale_track = logged<audio_stream>("finale");
+        std::exit(0);
+    }
+    std::string log = scratch_dir() + "/releases.txt";
+    std::remove(log.c_str());
+    child_result r = run_child("at_exit_the_streams_go_before_the_device_in_reverse_order", scratch_dir(),
+                               {"ALSOFT_DRIVERS=null", std::string(release_log_variable) + "=" + log});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(read_file(log), "finale\ngroup 5\ngroup 4\ngroup 3\ngroup 2\ngroup 1\nintro\ndevice\n");
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "resources/text_slots.h"
+
+namespace {
+
+struct slots_case
+{
+    const char *name;
+    std::string file;  // empty name below: no file at all
+    bool present;
+    std::vector<std::string> slots;  // slots 0.. in order; the rest stay empty
+};
+
+std::string numbered_lines(int from, int to, const char *end)
+{
+    std::string s;
+    for (int k = from; k <= to; ++k)
+        s += "line " + std::to_string(k) + end;
+    return s;
+}
+
+std::vector<std::string> numbered_slots(int from, int to)
+{
+    std::vector<std::string> v;
+    for (int k = from; k <= to; ++k)
+        v.push_back("line " + std::to_string(k));
+    return v;
+}
+
+const std::string ctrl_z(1, '\x1a');
+
+const std::vector<slots_case> cases{
+    {"no file", "", false, {}},
+    {"empty file", "", true, {}},
+    {"three lines with a final line end", "a\nb\nc\n", true, {"a", "b", "c"}},
+    {"three lines without one", "a\nb\nc", true, {"a", "b", "c"}},
+    {"a single line end", "\n", true, {""}},
+    {"a blank line keeps the numbering", "1\n2\n3\n4\n\n6\n", true, {"1", "2", "3", "4", "", "6"}},
+    {"spaces stay", "  lead\ntrail  \n \n", true, {"  lead", "trail  ", " "}},
+    {"CR LF is a line end", "a\r\nb\r\n\r\nd", true, {"a", "b", "", "d"}},
+    {"a lone CR stays", "a\rb\nc\r\rd\r\n\r", true, {"a\rb", "c\r\rd", "\r"}},
+    {"CR CR LF keeps one CR", "x\r\r\ny", true, {"x\r", "y"}},
+    {"Ctrl-Z ends the file", "a\nb" + ctrl_z + "c\nd\n", true, {"a", "b"}},
+    {"Ctrl-Z at a line start", "a\n" + ctrl_z + "\nb\n", true, {"a"}},
+    {"forty lines", numbered_lines(1, 40, "\n"), true, numbered_slots(1, 40)},
+    {"forty-one lines", numbered_lines(1, 41, "\r\n"), true, numbered_slots(1, 40)},
+    {"sixty lines, no final end", numbered_lines(1, 60, "\n") + "tail", true, numbered_slots(1, 40)},
+    {"percent signs as they stand", "100%\n%d%s%n\n", true, {"100%", "%d%s%n"}},
+    {"bytes above 127", "za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87\n\xff\xfe", true, {"za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87", "\xff\xfe"}},
+};
+
+// The file is looked up in the working directory: each case gets its own.
+class TextSlots : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(getcwd(saved_dir, sizeof saved_dir), nullptr);
+        char pattern[] = "/tmp/kesmora-slots-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        std::remove("tekst.txt");
+        EXPECT_EQ(chdir(saved_dir), 0);
+        rmdir(dir.c_str());
+        for (std::string &slot : text_slots)
+            slot.clear();
+    }
+    char saved_dir[4096];
+    std::string dir;
+};
+
+TEST_F(TextSlots, FileLinesFillTheSlotsInOrder)
+{
+    for (const slots_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove("tekst.txt");
+        if (c.present) {
+            std::FILE *f = std::fopen("tekst.txt", "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(c.file.data(), 1, c.file.size(), f);
+            std::fclose(f);
+        }
+        for (std::string &slot : text_slots)
+            slot.clear();
+
+        load_text_slots();
+
+        for (int i = 0; i < text_slot_count; ++i) {
+            const std::string want = i < int(c.slots.size()) ? c.slots[i] : "";
+            EXPECT_EQ(text_slots[i], want) << "slot " << i;
+        }
+    }
+}
+
+TEST_F(TextSlots, CrLfAndLfFilesGiveTheSameSlots)
+{
+    const std::string lf = "  Zasady gry:\n\nprzesun rzad\n100% %d\n";
+    std::string crlf;
+    for (char ch : lf)
+        crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    std::vector<std::string> seen[2];
+    int n = 0;
+    for (const std::string &file : {lf, crlf}) {
+        std::FILE *f = std::fopen("tekst.txt", "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(file.data(), 1, file.size(), f);
+        std::fclose(f);
+        for (std::string &slot : text_slots)
+            slot.clear();
+        load_text_slots();
+        seen[n++].assign(text_slots, text_slots + text_slot_count);
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0][3], "100% %d");
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/system.h"
+#include "resources/audio.h"
+#include "resources/music.h"
+#include "resources/text_slots.h"
+#include "screens/title.h"
+#include "support/headless.h"
+
+namespace {
+
+// A point inside the frame, one on its outline, one outside it.
+constexpr point inside{400, 490};
+constexpr point on_outline{352, 490};
+constexpr point outside{300, 300};
+
+void set_pointer(point at, int buttons)
+{
+    mouse_x = at.x;
+    mouse_y = at.y;
+    mouse_b = buttons;
+}
+
+std::vector<std::pair<stream_call, float>> intro_calls;
+void record_intro_call(const stream_handle &s, stream_call call, float value)
+{
+    if (&s == &intro_track)
+        intro_calls.push_back({call, value});
+}
+
+// The screens load their pictures by relative names, from the data folder.
+class Opening : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        use_headless_stage();
+        ASSERT_NE(getcwd(saved_dir, sizeof saved_dir), nullptr);
+        ASSERT_EQ(chdir(KESMORA_DATA_DIR), 0);
+        title_picture = load_bmp("grafika/kes_wstep.bmp", default_palette);
+        ASSERT_NE(title_picture, nullptr);
+        for (std::string &slot : text_slots)
+            slot.clear();
+        set_pointer(outside, 0);
+        intro_calls.clear();
+    }
+    void TearDown() override
+    {
+        on_stream_call = nullptr;
+        set_pointer(outside, 0);
+        for (std::string &slot : text_slots)
+            slot.clear();
+        replace_picture(background, data_file("grafika/kes_tlo.bmp").c_str());
+        destroy_bitmap(title_picture);
+        EXPECT_EQ(chdir(saved_dir), 0);
+    }
+    char saved_dir[4096];
+    BITMAP *title_picture = nullptr;
+};
+
+// --- title ------------------------------------------------------------------
+
+// Fills back_buffer with one colour just before the title lines are printed
+// into it, so that every revealed pixel stands out on the screen; clicks
+// "DALEJ" as soon as it waits.
+int long_pauses;
+const int marker = 0x1234;
+void mark_back_buffer_and_click(unsigned ms)
+{
+    if (ms == 1000 && ++long_pauses == 2)
+        clear_to_color(back_buffer, marker);
+    if (ms == 2)
+        set_pointer(inside, 1);
+}
+
+TEST_F(Opening, TitleTypesEachLineWithinItsStrip)
+{
+    const char *lines[] = {"Kesmora", "", "100% pewne, %d razy", "  spacje  ", "W", "WWWWWWWWWWWW", "x", "", "7"};
+    for (int s = 1; s <= 9; ++s)
+        text_slots[s] = lines[s - 1];
+    text_slots[10] = "this line is replaced";
+    long_pauses = 0;
+    on_rest = mark_back_buffer_and_click;
+    on_stream_call = record_intro_call;
+
+    play_title_sequence();
+
+    ASSERT_EQ(text_slots[10].size(), 19u);
+    EXPECT_EQ(text_slots[10], credit_line);
+
+    // back_buffer holds the lines as they stand, "%" included.
+    BITMAP *expected = create_bitmap(800, 600);
+    clear_to_color(expected, marker);
+    for (int s = 1; s <= 10; ++s)
+        textout_ex(expected, font_f16, text_slots[s].c_str(), 200, 125 + 25 * s, makecol(200, 180, 80), -1);
+    EXPECT_TRUE(same_pixels(back_buffer, expected, 0, 0, 800, 600));
+    destroy_bitmap(expected);
+
+    // Only columns 200 .. 200 + 13n + 3 of the line's 25 rows reach the screen.
+    std::size_t bytes = 0;
+    for (int s = 1; s <= 10; ++s) {
+        const int n = static_cast<int>(text_slots[s].size());
+        bytes += n;
+        const int y = 125 + 25 * s;
+        for (int yy = y; yy < y + 25; ++yy)
+            for (int x = 0; x < 800; ++x) {
+                const bool revealed = n > 0 && x >= 200 && x <= 200 + 13 * n + 3;
+                BITMAP *source = revealed ? back_buffer : title_picture;
+                ASSERT_EQ(getpixel(screen, x, yy), getpixel(source, x, yy))
+                    << "line " << s << " (" << n << " bytes), pixel " << x << ", " << yy;
+            }
+    }
+    // The heading picture ends at row 141.
+    EXPECT_TRUE(same_pixels(screen, title_picture, 0, 142, 800, 8)) << "above the first line";
+    EXPECT_TRUE(same_pixels(screen, title_picture, 0, 400, 800, 70)) << "below the last line";
+
+    std::vector<unsigned> expected_rests{1000, 1000};
+    expected_rests.insert(expected_rests.end(), 13 * bytes, 3);
+    expected_rests.insert(expected_rests.end(), {1000, 2, 2});
+    EXPECT_EQ(rest_calls, expected_rests);
+
+    const std::vector<std::pair<stream_call, float>> intro{
+        {stream_call::set_volume, 0.4f}, {stream_call::set_repeat, 0.0f}, {stream_call::play, 0.0f}};
+    EXPECT_EQ(intro_calls, intro);
+}
+
+// --- rules page -------------------------------------------------------------
+
+int band_at_step_28;
+void watch_rules_curtain(unsigned ms)
+{
+    if (rest_calls.size() == 29)  // the rest of step 28
+        band_at_step_28 = getpixel(screen, 0, 30);
+    if (ms == 2)
+        set_pointer(inside, 1);
+}
+
+TEST_F(Opening, RulesArePrintedOverTheTitlePictureWithShadows)
+{
+    replace_picture(background, "grafika/kes_wstep.bmp");
+    blit(background, screen, 0, 0, 0, 0, 800, 600);
+    text_slots[19] = "not shown";
+    for (int i = 0; i < 19; ++i)
+        text_slots[20 + i] = "Zasada " + std::to_string(i + 1) + ": 50% i %d";
+    text_slots[25] = "";
+    text_slots[39] = "not shown either";
+    on_rest = watch_rules_curtain;
+
+    show_rules_page();
+
+    BITMAP *expected = create_bitmap(800, 600);
+    blit(title_picture, expected, 0, 0, 0, 0, 800, 600);
+    for (int i = 0; i < 19; ++i) {
+        textout_ex(expected, font_f16, text_slots[20 + i].c_str(), 121, 81 + 20 * i, makecol(20, 20, 20), -1);
+        textout_ex(expected, font_f16, text_slots[20 + i].c_str(), 120, 80 + 20 * i, makecol(120, 180, 180), -1);
+    }
+    EXPECT_TRUE(same_pixels(next_frame, expected, 0, 0, 800, 600));
+    EXPECT_TRUE(same_pixels(back_buffer, expected, 0, 0, 800, 600));
+    EXPECT_TRUE(same_pixels(screen, expected, 0, 0, 800, 470)) << "above the continue button";
+    destroy_bitmap(expected);
+
+    EXPECT_EQ(band_at_step_28, makecol(99, 77, 77));
+    std::vector<unsigned> expected_rests(600, 1);
+    expected_rests.insert(expected_rests.end(), {500, 2, 2});
+    EXPECT_EQ(rest_calls, expected_rests);
+}
+
+// --- continue button ----------------------------------------------------------
+
+struct pass
+{
+    point at;
+    int buttons;
+    bool lit_after;  // the frame's state once the pass is over
+};
+
+std::vector<pass> script;
+std::vector<int> frame_after_pass;
+// The n-th rest ends pass n - 1: note its frame and move the pointer on.
+void play_script(unsigned)
+{
+    frame_after_pass.push_back(getpixel(screen, 352, 478));
+    if (rest_calls.size() < script.size()) {
+        const pass &next = script[rest_calls.size()];
+        set_pointer(next.at, next.buttons);
+    }
+}
+
+void run_script(const std::vector<pass> &passes)
+{
+    script = passes;
+    frame_after_pass.clear();
+    set_pointer(passes[0].at, passes[0].buttons);
+    on_rest = play_script;
+    wait_next_button();
+}
+
+TEST_F(Opening, ContinueButtonLightsInsideAndTakesOnlyALeftClick)
+{
+    const std::vector<pass> passes{
+        {outside, 0, false},    {on_outline, 0, false}, {inside, 0, true},  {on_outline, 0, true},
+        {outside, 0, false},    {inside, 2, true},      {inside, 3, true},  {inside, 4, true},
+        {on_outline, 1, true},  {outside, 1, false},    {{352, 478}, 1, false}, {{353, 479}, 1, true},
+    };
+    run_script(passes);
+
+    // Each pass rests once; the click's pass leaves and rests once more.
+    ASSERT_EQ(frame_after_pass.size(), passes.size());
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        const int want = passes[i].lit_after ? makecol(20, 200, 20) : makecol(20, 140, 20);
+        EXPECT_EQ(frame_after_pass[i], want) << "pass " << i;
+    }
+    ASSERT_EQ(sample_calls.size(), 1u);
+    EXPECT_EQ(sample_calls[0].volume, 255);
+    EXPECT_EQ(sample_calls[0].pan, 127);
+    EXPECT_EQ(sample_calls[0].frequency, 1000);
+    EXPECT_EQ(sample_calls[0].loop, 0);
+}
+
+TEST_F(Opening, ContinueButtonIsLitInThePassThatTakesTheClick)
+{
+    run_script({{outside, 0, false}, {{434, 499}, 1, true}});
+
+    BITMAP *expected = create_bitmap(800, 600);
+    clear_to_color(expected, 0);
+    textout_ex(expected, font_f16, "DALEJ", 363, 475, makecol(20, 20, 20), -1);
+    textout_ex(expected, font_f16, "DALEJ", 362, 474, makecol(120, 150, 150), -1);
+    rect(expected, 352, 478, 435, 500, makecol(20, 200, 20));
+    EXPECT_TRUE(same_pixels(screen, expected, 0, 0, 800, 600));
+    destroy_bitmap(expected);
+    EXPECT_EQ(rest_calls, (std::vector<unsigned>{2, 2}));
+    EXPECT_EQ(sample_calls.size(), 1u);
+}
+
+}  // namespace

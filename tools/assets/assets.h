@@ -1,0 +1,34 @@
+// The generator's parts: each draws or composes one kind of data file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "raster.h"
+#include "typefaces.h"
+
+// The colour of the board's grid lines (every tile's left column and top
+// row, and the goal-size copy's closing column and row).
+constexpr rgb tile_grid_colour{9, 12, 22};
+
+// Pictures, 800 x 600.
+picture draw_title_picture(const typefaces &type);
+picture draw_game_picture();
+// Its top rows are the finale's foreground strip, mask colour where the
+// crossing figure shows through.
+picture draw_finale_picture(const picture &game_picture);
+
+// The sprite sheet. The pictures the sprites land on serve as mattes for
+// their antialiased edges.
+void draw_tile_strip(picture &sheet);
+picture draw_sprite_sheet(const typefaces &type, const picture &game_picture);
+
+picture draw_pointer();
+
+// F12, F16 and F18 into a directory.
+void write_bitmap_fonts(const std::string &dir);
+
+std::vector<short> synthesize_click(int rate);
+
+// The whole of tekst.txt, CR LF line ends.
+std::string game_text();

@@ -1,0 +1,404 @@
+#include <algorithm>
+#include <cmath>
+
+#include "assets.h"
+#include "scenery.h"
+#include "screens/finale.h"
+#include "screens/title.h"
+
+// --- title picture --------------------------------------------------------------
+
+// Where the title screens print: the title and rules lines fill most of the
+// middle, "DALEJ" sits below them. The scene keeps these dark; its bright
+// things (moon, lit windows, rim light) stay around the edges.
+static const box rules_box{rules_lines_at.x - 8.0, rules_lines_at.y - 6.0, 708, rules_lines_at.y + 20.0 * rules_line_count + 6};
+static const box continue_box{continue_frame_top_left.x - 10.0, continue_label_at.y - 8.0,
+                              continue_frame_bottom_right.x + 10.0, continue_frame_bottom_right.y + 8.0};
+
+static void title_sky(cairo_t *cr, random_stream &rnd)
+{
+    cairo_rectangle(cr, 0, 0, screen_width, screen_height);
+    cairo_pattern_t *p = cairo_pattern_create_linear(0, 0, 0, screen_height);
+    add_stop(p, 0, {4, 6, 15});
+    add_stop(p, 0.45, {9, 13, 28});
+    add_stop(p, 0.75, {20, 27, 50});
+    add_stop(p, 1, {24, 32, 56});
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    draw_aurora(cr, rnd, {0, 10, screen_width, 230}, 0.07);
+    scatter_stars(cr, rnd, {{0, 0, screen_width, 470}, 340, {rules_box}, {continue_box}, 0.2});
+    draw_moon(cr, 66, 60, 27, 0.15);
+}
+
+// Two ranges of mountains, lit from the moon at the top left, and the near
+// hills in front of them.
+static void title_mountains(cairo_t *cr, random_stream &rnd)
+{
+    const mountain_colours far{{30, 40, 68}, {20, 27, 48}, {44, 56, 82}, {32, 42, 66}, 0.22};
+    draw_peaks(cr, rnd,
+               {{150, 362, 170, 150}, {330, 392, 120, 140}, {520, 350, 170, 160}, {700, 372, 140, 170},
+                {430, 410, 90, 110}, {40, 400, 120, 110}},
+               500, far);
+    const mountain_colours near{{20, 27, 46}, {13, 18, 32}, {}, {}, 0};
+    draw_peaks(cr, rnd,
+               {{90, 430, 160, 120}, {260, 446, 110, 150}, {610, 436, 150, 130}, {770, 420, 120, 140},
+                {400, 452, 200, 150}},
+               540, near);
+}
+
+static void title_shore(cairo_t *cr, random_stream &rnd)
+{
+    auto hills = [](double x) { return 532 + 8 * std::sin(x / 110 + 1) + (x > 640 ? (x - 640) * -0.12 : 0); };
+    auto no_rim = [](double) { return 0.0; };
+    draw_ridge(cr, rnd, {{0, 490, screen_width, screen_height}, hills, 2, {11, 15, 27}, {7, 9, 17}, {}, no_rim});
+    town t{{{676, 14, 470, 14}, {694, 20, 452, 24}, {718, 12, 476, 12}, {734, 18, 460, 18}, {756, 12, 482, 10},
+            {770, 16, 468, 16}},
+           540,
+           {7, 9, 18},
+           {continue_box}};
+    draw_town(cr, rnd, t);
+    // The lake below, with the moon's path of light across it.
+    cairo_rectangle(cr, 0, 556, screen_width, screen_height - 556);
+    fill_vertical(cr, 556, screen_height, {16, 22, 40}, {8, 11, 21});
+    cairo_new_path(cr);
+    for (int i = 0; i < 30; ++i) {
+        double y = 558 + i * 1.4;
+        double w = 10 + 34 * next_unit(rnd) * (1 - i / 34.0);
+        set_colour(cr, {210, 212, 230}, 0.2 * (1 - i / 34.0));
+        cairo_rectangle(cr, 66 - w / 2 + next_between(rnd, -5, 5), y, w, 1);
+        cairo_fill(cr);
+    }
+    for (int i = 0; i < 40; ++i) {
+        set_colour(cr, {120, 140, 180}, 0.06);
+        cairo_rectangle(cr, next_between(rnd, 0, screen_width), next_between(rnd, 560, screen_height), next_between(rnd, 10, 60), 1);
+        cairo_fill(cr);
+    }
+}
+
+picture draw_title_picture(const typefaces &)
+{
+    drawing d = start_drawing(screen_width, screen_height);
+    random_stream rnd{0x6B65736D6F7261ull};
+    title_sky(d.cr, rnd);
+    title_mountains(d.cr, rnd);
+    title_shore(d.cr, rnd);
+    vignette(d.cr, screen_width, screen_height, 0.3);
+    picture p = picture_from_surface(d.surface);
+    finish_drawing(d);
+    dither_for_16_bit(p, {0, 0, p.width, p.height});
+    return p;
+}
+
+// --- game background --------------------------------------------------------------
+
+constexpr rgb panel_top{19, 25, 41};
+constexpr rgb panel_bottom{12, 16, 28};
+constexpr rgb well{6, 9, 17};
+
+// A recess in the panel: dark inside, shade on its upper-left wall, a rim
+// of light along the lower right.
+static void recess(cairo_t *cr, double x, double y, double w, double h, double r)
+{
+    rounded_rectangle(cr, x + 0.5, y + 0.5, w - 1, h - 1, r);
+    set_colour(cr, well);
+    cairo_fill_preserve(cr);
+    cairo_pattern_t *rim = cairo_pattern_create_linear(x, y, x + w, y + h);
+    add_stop(rim, 0, ink);
+    add_stop(rim, 0.5, slate_dark);
+    add_stop(rim, 1, slate_light);
+    cairo_set_source(cr, rim);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(rim);
+}
+
+static void speed_plate(cairo_t *cr)
+{
+    recess(cr, 9, 30, 52, 60, 6);
+    const region &b = speed_button_sprite;
+    const int x = speed_button_at.x, y = speed_button_at.y;
+    // The button's socket: an outline round it and its shade to the lower
+    // right, as the button itself keeps a plain face up to its right edge.
+    set_colour(cr, ink);
+    cairo_rectangle(cr, x - 1, y - 1, b.w + 2, b.h + 2);
+    cairo_fill(cr);
+    set_colour(cr, {0, 30, 34});
+    cairo_rectangle(cr, x + b.w, y + 1, 1, b.h);
+    cairo_fill(cr);
+    set_colour(cr, {2, 4, 8}, 0.8);
+    cairo_rectangle(cr, x + b.w + 1, y + 2, 1, b.h + 1);
+    cairo_rectangle(cr, x + 1, y + b.h + 1, b.w + 1, 1);
+    cairo_fill(cr);
+}
+
+static void goal_panel(cairo_t *cr)
+{
+    // The goal's well, with a pocket below it for the count of cells still wrong.
+    const region &c = count_area;
+    cairo_new_path(cr);
+    rounded_rectangle(cr, thumb_x - 8.5, thumb_y - 8.5, thumb_width + 17, thumb_height + 16, 6);
+    rounded_rectangle(cr, c.x - 4.5, thumb_y + thumb_height, c.w + 9, c.y + 31 - thumb_y - thumb_height, 6);
+    set_colour(cr, ink);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke_preserve(cr);
+    set_colour(cr, well);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    rounded_rectangle(cr, c.x - 2.5, thumb_y + thumb_height + 4, c.w + 5, c.y + 27 - thumb_y - thumb_height - 4, 5);
+    set_colour(cr, slate, 0.6);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+static void level_channel(cairo_t *cr)
+{
+    const region &s = level_number_strip;
+    recess(cr, s.x - 6, s.y - 4, s.w + 12, s.h + marker_box_sprite.h + 10, 7);
+}
+
+// The board's frame: a bronze moulding lit from the top left, one pixel
+// clear of the board so the level-complete frame has its own line.
+static void board_frame(cairo_t *cr)
+{
+    const double x0 = board_x - 9, y0 = board_y - 9;
+    const double w = board_width + 19, h = board_height + 19;
+    set_colour(cr, {2, 3, 6}, 0.7);
+    cairo_rectangle(cr, x0 + 2, y0 + 3, w, h);
+    cairo_fill(cr);
+    cairo_rectangle(cr, x0, y0, w, h);
+    set_colour(cr, ink);
+    cairo_fill(cr);
+    cairo_pattern_t *p = cairo_pattern_create_linear(x0, y0, x0 + w, y0 + h);
+    add_stop(p, 0, {112, 86, 58});
+    add_stop(p, 0.5, {70, 54, 42});
+    add_stop(p, 1, {40, 30, 28});
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, x0 + 1, y0 + 1, w - 2, h - 2);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    set_colour(cr, {150, 118, 80}, 0.8);
+    cairo_rectangle(cr, x0 + 1, y0 + 1, w - 2, 1);
+    cairo_rectangle(cr, x0 + 1, y0 + 1, 1, h - 2);
+    cairo_fill(cr);
+    set_colour(cr, ink);
+    cairo_rectangle(cr, board_x - 3, board_y - 3, board_width + 7, board_height + 7);
+    cairo_fill(cr);
+}
+
+// Dark shrubs dotted over the meadow below the road.
+static void meadow_bushes(cairo_t *cr, random_stream &rnd, double x0, double x1, double y0, double y1)
+{
+    for (int i = 0; i < 14; ++i) {
+        const double x = next_between(rnd, x0, x1), y = next_between(rnd, y0, y1 - 8);
+        const double r = next_between(rnd, 5, 11) * (0.6 + 0.6 * (y - y0) / (y1 - y0));
+        for (int k = 0; k < 4; ++k) {
+            const double bx = x + (k - 1.5) * r * 0.8, by = y - (k % 2) * r * 0.5;
+            cairo_arc(cr, bx, by, r * next_between(rnd, 0.7, 1.0), 0, 2 * M_PI);
+            set_colour(cr, {5, 9, 12});
+            cairo_fill(cr);
+        }
+    }
+}
+
+// Behind the board, seen only in the finale: the night road home to the
+// towers of the town.
+static void finale_scene(cairo_t *cr, random_stream &rnd)
+{
+    const double x0 = board_x, y0 = board_y, x1 = closing_column_x + 1, y1 = closing_row_y + 1;
+    cairo_save(cr);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+    cairo_pattern_t *sky = cairo_pattern_create_linear(0, y0, 0, 460);
+    add_stop(sky, 0, {6, 9, 20});
+    add_stop(sky, 0.45, {10, 15, 31});
+    add_stop(sky, 1, {30, 40, 68});
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+
+    const box caption{finale_caption_at.x - 20.0, finale_caption_at.y - 10.0, finale_caption_at.x + 200.0,
+                      esc_hint_at.y + 24.0};
+    draw_aurora(cr, rnd, {x0, y0 + 10, x1, 330}, 0.05);
+    scatter_stars(cr, rnd, {{x0, y0, x1, 420}, 180, {}, {caption}, 1});
+    draw_moon(cr, 150, 222, 18, 0.14);
+
+    const mountain_colours far{{36, 47, 78}, {24, 32, 56}, {64, 78, 110}, {44, 56, 86}, 0.2};
+    draw_peaks(cr, rnd,
+               {{300, 330, 150, 130}, {520, 312, 170, 150}, {700, 340, 130, 120}, {420, 356, 90, 100},
+                {110, 352, 120, 110}},
+               430, far);
+    const mountain_colours near{{22, 29, 48}, {15, 20, 34}, {}, {}, 0};
+    draw_peaks(cr, rnd, {{220, 392, 130, 120}, {620, 384, 150, 140}, {420, 404, 110, 110}}, 450, near);
+    town t{{{66, 14, 392, 14}, {84, 20, 372, 24}, {108, 12, 398, 12}, {124, 18, 382, 18}, {146, 12, 404, 10}},
+           452,
+           {9, 12, 22},
+           {}};
+    draw_town(cr, rnd, t);
+    auto hills = [](double x) { return 444 + 5 * std::sin(x / 70 + 2); };
+    auto no_rim = [](double) { return 0.0; };
+    draw_ridge(cr, rnd, {{x0, 420, x1, y1}, hills, 2, {14, 19, 32}, {11, 15, 26}, {}, no_rim});
+
+    // The road the traveller walks.
+    const double road = crossing_band_y + finale_figure_sprite.h - 3;
+    cairo_rectangle(cr, x0, road - 8, x1 - x0, 14);
+    fill_vertical(cr, road - 8, road + 6, {40, 38, 44}, {56, 48, 44});
+    cairo_new_path(cr);
+    set_colour(cr, {84, 80, 86}, 0.5);
+    cairo_rectangle(cr, x0, road - 8, x1 - x0, 1);
+    cairo_fill(cr);
+    cairo_rectangle(cr, x0, road + 6, x1 - x0, y1 - road - 6);
+    fill_vertical(cr, road + 6, y1, {14, 24, 26}, {6, 9, 13});
+    cairo_new_path(cr);
+    meadow_bushes(cr, rnd, x0, x1, road + 24, y1);
+    cairo_restore(cr);
+}
+
+// A teal hairline from the rosette towards the heading, with a gem midway.
+static void header_link(cairo_t *cr)
+{
+    const double y = heading_at.y + 50.5;
+    const double x0 = side_ornament_at.x + side_ornament_sprite.w + 6, x1 = heading_at.x + 10;
+    cairo_pattern_t *p = cairo_pattern_create_linear(x0, 0, x1, 0);
+    add_stop(p, 0, teal, 0);
+    add_stop(p, 0.25, teal, 0.7);
+    add_stop(p, 0.75, teal, 0.7);
+    add_stop(p, 1, teal, 0);
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, x0, y - 0.5, x1 - x0, 1);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    const double cx = (x0 + x1) / 2;
+    diamond_path(cr, cx, y, 5, 5);
+    set_colour(cr, ink);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke_preserve(cr);
+    fill_vertical(cr, y - 5, y + 5, teal_light, teal);
+    cairo_new_path(cr);
+}
+
+// Studs on the frame's corners.
+static void frame_studs(cairo_t *cr)
+{
+    const double x0 = board_x - 5.5, y0 = board_y - 5.5;
+    const double x1 = closing_column_x + 5.5, y1 = closing_row_y + 5.5;
+    for (double x : {x0, x1})
+        for (double y : {y0, y1}) {
+            diamond_path(cr, x, y, 5, 5);
+            set_colour(cr, ink);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke_preserve(cr);
+            fill_vertical(cr, y - 5, y + 5, gold_light, gold_dark);
+            cairo_new_path(cr);
+        }
+}
+
+picture draw_game_picture()
+{
+    drawing d = start_drawing(screen_width, screen_height);
+    cairo_t *cr = d.cr;
+    random_stream rnd{0x7461626C6Full};
+    cairo_rectangle(cr, 0, 0, screen_width, screen_height);
+    fill_vertical(cr, 0, screen_height, panel_top, panel_bottom);
+    cairo_new_path(cr);
+    speed_plate(cr);
+    goal_panel(cr);
+    level_channel(cr);
+    board_frame(cr);
+    frame_studs(cr);
+    header_link(cr);
+    finale_scene(cr, rnd);
+    picture p = picture_from_surface(d.surface);
+    finish_drawing(d);
+    dither_for_16_bit(p, {0, 0, p.width, p.height});
+    return p;
+}
+
+// --- finale picture ---------------------------------------------------------------
+
+// The foreground strip: a low dry-stone wall with grass along the road. It
+// keeps to the strip's lower rows, so the traveller walking behind it shows
+// from the head down to the knees.
+constexpr int wall_top = 80;  // in strip rows
+
+static void stone(cairo_t *cr, random_stream &rnd, double x, double y, double w, double h)
+{
+    rgb c = mix({58, 56, 62}, {80, 68, 58}, next_unit(rnd));
+    rounded_rectangle(cr, x + 0.5, y, w - 1.5, h, 3.5);
+    set_colour(cr, ink);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t *p = cairo_pattern_create_linear(x, y, x + w * 0.4, y + h);
+    add_stop(p, 0, shade(c, 1.25));
+    add_stop(p, 1, shade(c, 0.6));
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+// A coping of long flat slabs over two courses of smaller stones.
+static void wall_stones(cairo_t *cr, random_stream &rnd, double width, double height)
+{
+    for (double x = -next_between(rnd, 0, 30); x < width;) {
+        double w = next_between(rnd, 34, 52);
+        stone(cr, rnd, x, wall_top + next_between(rnd, -1, 1), w, 9);
+        x += w;
+    }
+    for (double row = wall_top + 10; row < height; row += 12) {
+        for (double x = -next_between(rnd, 0, 20); x < width;) {
+            double w = next_between(rnd, 18, 32);
+            stone(cr, rnd, x, row + next_between(rnd, -1, 1), w, next_between(rnd, 10, 12));
+            x += w;
+        }
+    }
+}
+
+static void grass(cairo_t *cr, random_stream &rnd, double width, double base, int count, double tall)
+{
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < count; ++i) {
+        double x = next_between(rnd, -4, width + 4);
+        double h = next_between(rnd, 0.4, 1.0) * tall;
+        double lean = next_between(rnd, -0.5, 0.5) * h;
+        double y = base + next_between(rnd, -2, 3);
+        rgb blade = mix({22, 48, 40}, {52, 92, 66}, next_unit(rnd));
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x, y - h * 0.5, x + lean * 0.5, y - h * 0.8, x + lean, y - h);
+        set_colour(cr, ink, 0.9);
+        cairo_set_line_width(cr, 2.6);
+        cairo_stroke_preserve(cr);
+        set_colour(cr, blade);
+        cairo_set_line_width(cr, 1.3);
+        cairo_stroke(cr);
+    }
+}
+
+static void flowers(cairo_t *cr, random_stream &rnd, double width, double base)
+{
+    for (int i = 0; i < 16; ++i) {
+        double x = next_between(rnd, 4, width - 4), y = base + next_between(rnd, -12, 6);
+        rgb c = next_unit(rnd) < 0.5 ? gold_light : teal_light;
+        set_colour(cr, ink);
+        cairo_arc(cr, x, y, 2.2, 0, 2 * M_PI);
+        cairo_fill(cr);
+        set_colour(cr, c);
+        cairo_arc(cr, x, y, 1.3, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+}
+
+picture draw_finale_picture(const picture &game_picture)
+{
+    const int strip_height = crossing_band_height;
+    picture p = make_picture(screen_width, screen_height, panel_bottom);
+    drawing d = start_drawing(screen_width, strip_height);
+    random_stream rnd{0x6D7572ull};
+    grass(d.cr, rnd, screen_width, wall_top + 3, 90, 9);
+    wall_stones(d.cr, rnd, screen_width, strip_height);
+    grass(d.cr, rnd, screen_width, strip_height + 2, 220, 15);
+    flowers(d.cr, rnd, screen_width, strip_height - 5);
+    place_sprite(p, d.surface, {0, 0}, {&game_picture, foreground_strip_at, {}});
+    finish_drawing(d);
+    dither_for_16_bit(p, {0, 0, p.width, p.height});
+    return p;
+}

@@ -1,0 +1,16 @@
+// Turning a piece into sound through a General MIDI soundfont.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "score.h"
+
+constexpr int sample_rate = 44100;
+constexpr int channels = 2;
+
+// Interleaved stereo. A loop comes out exactly as long as one pass, with the
+// sound that rings past its end laid over its beginning, so that it joins
+// itself without a seam; any other piece runs until its last sound has died
+// away and ends with a short fade.
+std::vector<float> render(const piece &p, const std::string &soundfont);
