@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <alsa/asoundlib.h>
+
 #include "board/shifts.h"
 #include "resources/font_check.h"
 #include "resources/music.h"
@@ -76,6 +78,12 @@ static FONT *load_game_font(const char *path)
     return f;
 }
 
+// The sound library reports every missing sound card on stderr; without a
+// card the game is simply silent, so there is nothing to tell the player.
+static void ignore_sound_library_errors(const char *, int, const char *, int, const char *, ...)
+{
+}
+
 static void request_window_close()
 {
     window_close_requested = 1;
@@ -96,6 +104,7 @@ void init_system()
     enable_hardware_cursor();
     set_close_button_callback(request_window_close);
     clear_to_color(screen, 0);
+    snd_lib_error_set_handler(ignore_sound_library_errors);
     install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, "");  // no sound card: silence
     set_volume(255, 255);
 

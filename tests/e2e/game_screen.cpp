@@ -7,7 +7,9 @@ namespace
 {
 constexpr int number_centre_tolerance = 4;
 constexpr int drag_step_px = 4;
-constexpr int drag_steps = 5;  // 20 px: past the threshold, still in the cell
+// 28 px: past the threshold even if the press is seen a step late, and
+// still inside the cell.
+constexpr int drag_steps = 7;
 constexpr auto drag_step_pause = 10ms;
 constexpr int line_positions = 5;
 

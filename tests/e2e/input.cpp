@@ -10,7 +10,7 @@
 namespace
 {
 constexpr auto xdotool_limit = std::chrono::seconds(5);
-constexpr auto key_hold = std::chrono::milliseconds(100);
+constexpr auto key_hold = std::chrono::milliseconds(250);
 constexpr int move_attempts = 3;
 
 bool wait_child(pid_t pid)

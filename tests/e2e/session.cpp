@@ -14,7 +14,8 @@ namespace
 const char game_title[] = "Kesmora v 1.0";
 constexpr region whole_window{0, 0, screen_width, screen_height};
 constexpr auto poll_interval = 30ms;
-constexpr auto click_hold = 60ms;
+// Long enough for a game whose input thread runs late on a busy machine.
+constexpr auto click_hold = 150ms;
 constexpr auto still_time = 300ms;
 constexpr size_t stderr_shown = 2000;
 

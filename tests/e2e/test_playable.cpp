@@ -106,6 +106,13 @@ TEST_P(playing, drags_count_and_speed_then_closing)
     std::map<int, std::vector<rgb>> count_looks;
     EXPECT_TRUE(shows_true_count(seen.dealt, count_looks)) << save_shot(s, seen.dealt, "dealt");
 
+    // The pointer on the button's face lights the digit; elsewhere it is
+    // dimmed again (speed_look waits for that).
+    ASSERT_TRUE(move_to(s, speed_button_middle));
+    EXPECT_TRUE(wait_until(s, "the speed digit lit under the pointer", speed_limit, [](const image &p) {
+        return count_pixels(p, speed_look_area, speed_digit_lit) > 0;
+    }));
+
     // Four clicks: "1" to "5", each look new. At "5" the drags below can
     // let go while the shift is still running.
     std::vector<std::vector<rgb>> looks(1);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace
@@ -21,6 +22,14 @@ constexpr int first_display = 90;
 constexpr int last_display = 120;
 constexpr auto server_start_limit = std::chrono::seconds(10);
 constexpr auto server_poll = std::chrono::milliseconds(20);
+
+std::string name_of_display(int n)
+{
+    // Appending, not ":" + ...: GCC 12 warns falsely about the latter.
+    std::string name = ":";
+    name += std::to_string(n);
+    return name;
+}
 
 bool display_taken(int n)
 {
@@ -32,7 +41,7 @@ bool display_taken(int n)
 
 pid_t spawn_server(int n, int depth)
 {
-    const std::string name = ":" + std::to_string(n);
+    const std::string name = name_of_display(n);
     const std::string screen = "1024x768x" + std::to_string(depth);
     const pid_t pid = fork();
     if (pid != 0)
@@ -65,15 +74,28 @@ void stop_process(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
-// Connects once the server accepts connections; null if it died first.
-Display *connect_when_ready(pid_t server, const std::string &name)
+// Xvfb writes its pid into the display's lock file. Another server that
+// took the same number a moment earlier would accept our connection while
+// ours gives up on its lock.
+bool server_owns_display(pid_t server, int n)
+{
+    std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+    long pid = 0;
+    return lock >> pid && pid == server;
+}
+
+// Connects once the server accepts connections; null if it died first, and
+// then `server` is cleared, its process being gone.
+Display *connect_when_ready(pid_t &server, const std::string &name)
 {
     const auto deadline = std::chrono::steady_clock::now() + server_start_limit;
     while (std::chrono::steady_clock::now() < deadline) {
         if (Display *d = XOpenDisplay(name.c_str()))
             return d;
-        if (!still_running(server))
+        if (!still_running(server)) {
+            server = -1;
             return nullptr;
+        }
         std::this_thread::sleep_for(server_poll);
     }
     return nullptr;
@@ -178,10 +200,10 @@ std::unique_ptr<x_display> start_x_display(int depth, std::string &why)
         x->server = spawn_server(n, depth);
         if (x->server < 0)
             break;
-        // Another test may have taken the same number a moment ago: its
-        // lock makes our server exit, and the next number is tried.
+        // Another test may have taken the same number a moment ago: then
+        // the next number is tried.
         x->connection = connect_when_ready(x->server, display_name(*x));
-        if (x->connection)
+        if (x->connection && server_owns_display(x->server, n))
             return x;
     }
     why = "no Xvfb came up on displays :" + std::to_string(first_display) + "..:" +
@@ -191,7 +213,7 @@ std::unique_ptr<x_display> start_x_display(int depth, std::string &why)
 
 std::string display_name(const x_display &x)
 {
-    return ":" + std::to_string(x.number);
+    return name_of_display(x.number);
 }
 
 std::optional<x_window> find_window(const x_display &x, const std::string &title)

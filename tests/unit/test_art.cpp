@@ -145,6 +145,15 @@ double weakest_contrast(BITMAP *picture, const region &area, rgb text)
     return worst;
 }
 
+// The title lines keep within x 200..600 and the rules lines end by x 700,
+// where the pictures keep their ground dark.
+constexpr int title_right = 600;
+constexpr int rules_right = 700;
+const region title_text_area{title_lines_at.x, title_line_y(1), title_right - title_lines_at.x + 1,
+                             title_line_y(title_line_count) + title_line_step - title_line_y(1) + 1};
+const region rules_text_area{rules_lines_at.x, rules_lines_at.y, rules_right - rules_lines_at.x + 1,
+                             rules_line_step * rules_line_count + 1};
+
 region text_rect(FONT *f, const char *text, point at)
 {
     return {at.x, at.y, text_length(f, text), text_height(f)};
@@ -450,8 +459,8 @@ TEST_F(art, text_contrasts_with_the_picture_beneath)
         rgb colour;
     };
     const place places[] = {
-        {"title lines", title, {title_lines_at.x, title_line_y(1), 401, 251}, title_line_colour},
-        {"rules lines", title, {rules_lines_at.x, rules_lines_at.y, 581, 381}, rules_text_colour},
+        {"title lines", title, title_text_area, title_line_colour},
+        {"rules lines", title, rules_text_area, rules_text_colour},
         {"DALEJ", title, bounding(text_rect(f16, continue_label, continue_label_at), continue_interior),
          continue_label_colour},
         {"remaining count", game_picture,
@@ -564,7 +573,6 @@ TEST_F(art, text_file_has_40_crlf_lines_of_printable_ascii_that_fit)
     for (size_t i = 0; i < lines.size(); ++i)
         for (char c : lines[i])
             EXPECT_TRUE(c >= ' ' && c <= '~') << "line " << i + 1 << " byte " << int(static_cast<unsigned char>(c));
-    constexpr int title_right = 600, rules_right = 700;
     for (int s = 1; s < credit_slot; ++s)
         EXPECT_LE(title_lines_at.x + text_length(f16, lines[size_t(s)].c_str()), title_right) << "line " << s + 1;
     int rules_text = 0;

@@ -82,10 +82,12 @@ void record_digest(int)
     frame_digests.push_back(digest(screen));
 }
 
+// The screen while step r rests, that is at the (r + 1)-th rest: the
+// frame must be on show by then.
 std::map<int, BITMAP *> captured;
-void capture_frame(int step)
+void capture_frame(unsigned)
 {
-    auto found = captured.find(step);
+    auto found = captured.find(int(rest_calls.size()) - 1);
     if (found != captured.end())
         blit(screen, found->second, 0, 0, 0, 0, 800, 600);
 }
@@ -231,7 +233,8 @@ void check_frames(rgb band, const std::vector<frame_case> &cases)
     for (const frame_case &c : cases)
         captured[c.step] = create_bitmap(800, 600);
 
-    run_curtain(band, 5, capture_frame);
+    on_rest = capture_frame;
+    run_curtain(band, 5, nullptr);
 
     for (const frame_case &c : cases)
         check_frame(captured[c.step], old_picture, c.step, make_colour(c.stripe));

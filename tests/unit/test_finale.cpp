@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <thread>
 #include <vector>
 
 #include "app/system.h"
@@ -151,6 +152,49 @@ TEST_F(Finale, CrossingPassesPlaceFigureCaptionAndHint)
         for (BITMAP *b : {before, band, above})
             destroy_bitmap(b);
     }
+}
+
+// Stands in for the timer during the crossing one sub-count at a time:
+// it gives ticks again only once the crossing has taken the last ones (set
+// the counter back to 0), and holds Esc after a number of sub-counts. The
+// curtain's leftover ticks make the first.
+int sub_counts_to_give;
+std::thread feeder;
+void feed_sub_counts()
+{
+    for (int taken = 0;;) {
+        while (tick_counter != 0)
+            std::this_thread::yield();
+        if (++taken == sub_counts_to_give)
+            break;
+        tick_counter = 6;
+    }
+    key[KEY_ESC] = 1;
+}
+
+void start_feeder_and_capture_first_bar(unsigned ms)
+{
+    if (rest_calls.size() == 600)  // the curtain's last rest
+        feeder = std::thread(feed_sub_counts);
+    capture_first_bar_frame(ms);
+}
+
+TEST_F(Finale, FigureMovesOnePixelPerTwentySubCounts)
+{
+    sub_counts_to_give = 4 * 20 + 7;  // the figure stands at position 4
+    first_bar_frame = create_bitmap(800, 600);
+    on_rest = start_feeder_and_capture_first_bar;
+
+    play_finale();
+    feeder.join();
+
+    BITMAP *band = expected_band(foreground, 4);
+    EXPECT_TRUE(same_pixels(first_bar_frame, band, 2, 370, 797, 110));
+    EXPECT_TRUE(same_pixels(first_bar_frame, band, 0, 370, 1, 110));
+    EXPECT_TRUE(same_pixels(first_bar_frame, background, 2, 0, 797, 370)) << "no caption yet";
+    EXPECT_TRUE(same_pixels(first_bar_frame, background, 2, 480, 797, 120));
+    destroy_bitmap(band);
+    destroy_bitmap(first_bar_frame);
 }
 
 }  // namespace

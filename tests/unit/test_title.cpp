@@ -206,7 +206,8 @@ TEST_F(Opening, ContinueButtonLightsInsideAndTakesOnlyALeftClick)
     const std::vector<pass> passes{
         {outside, 0, false},    {on_outline, 0, false}, {inside, 0, true},  {on_outline, 0, true},
         {outside, 0, false},    {inside, 2, true},      {inside, 3, true},  {inside, 4, true},
-        {on_outline, 1, true},  {outside, 1, false},    {{352, 478}, 1, false}, {{353, 479}, 1, true},
+        {on_outline, 1, true},  {outside, 1, false},    {{352, 478}, 1, false}, {inside, 0, true},
+        {{435, 500}, 0, true},  {{436, 500}, 0, false}, {{353, 479}, 1, true},
     };
     run_script(passes);
 

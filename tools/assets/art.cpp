@@ -39,17 +39,6 @@ rgb shade(rgb c, double factor)
     return mix(c, {255, 255, 255}, factor - 1.0);
 }
 
-static double linear(int v)
-{
-    double s = v / 255.0;
-    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-}
-
-double luminance(rgb c)
-{
-    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-}
-
 void set_colour(cairo_t *cr, rgb c, double alpha)
 {
     cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
@@ -99,6 +88,26 @@ void fill_vertical(cairo_t *cr, double y0, double y1, rgb top, rgb bottom)
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
+}
+
+void ink_and_fill(cairo_t *cr, double line_width, double y0, double y1, rgb top, rgb bottom)
+{
+    set_colour(cr, ink);
+    cairo_set_line_width(cr, line_width);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    fill_vertical(cr, y0, y1, top, bottom);
+    cairo_new_path(cr);
+}
+
+void inked_line(cairo_t *cr, double width, double inner_width, rgb colour)
+{
+    set_colour(cr, ink);
+    cairo_set_line_width(cr, width);
+    cairo_stroke_preserve(cr);
+    set_colour(cr, colour);
+    cairo_set_line_width(cr, inner_width);
+    cairo_stroke(cr);
 }
 
 void glow(cairo_t *cr, double cx, double cy, double radius, rgb c, double alpha)

@@ -12,8 +12,6 @@
 // --- palette ------------------------------------------------------------------
 
 constexpr rgb night_deep{7, 10, 20};
-constexpr rgb night{13, 18, 33};
-constexpr rgb night_haze{24, 32, 54};
 constexpr rgb slate_dark{22, 28, 42};
 constexpr rgb slate{38, 47, 66};
 constexpr rgb slate_light{66, 78, 102};
@@ -28,6 +26,12 @@ constexpr rgb brown{92, 64, 46};
 constexpr rgb brown_light{150, 110, 74};
 constexpr rgb ivory{240, 232, 208};
 constexpr rgb ink{6, 8, 14};  // outlines
+
+// The six tile colours, apart in lightness as well as hue so that players
+// with red-green colour blindness can tell them apart: blue, gold,
+// vermillion, sky, rose, sea green.
+constexpr rgb tile_base_colours[tile_colours] = {{30, 92, 178},   {236, 190, 64},  {196, 74, 34},
+                                                 {110, 190, 232}, {196, 112, 170}, {20, 146, 112}};
 
 // --- seeded noise -----------------------------------------------------------
 
@@ -47,9 +51,6 @@ double next_between(random_stream &s, double lo, double hi);
 rgb mix(rgb a, rgb b, double t);  // t = 0 gives a, 1 gives b
 rgb shade(rgb c, double factor);  // < 1 darker, > 1 lighter (towards white)
 
-// WCAG relative luminance of an sRGB colour.
-double luminance(rgb c);
-
 void set_colour(cairo_t *cr, rgb c, double alpha = 1.0);
 void add_stop(cairo_pattern_t *p, double offset, rgb c, double alpha = 1.0);
 
@@ -62,6 +63,13 @@ void diamond_path(cairo_t *cr, double cx, double cy, double rx, double ry);
 // Fills the current path with a vertical gradient from top to bottom
 // colour over the given span, keeping the path.
 void fill_vertical(cairo_t *cr, double y0, double y1, rgb top, rgb bottom);
+
+// Outlines the current path in ink, fills it with a vertical gradient over
+// y0..y1 and clears the path: the look of every drawn shape.
+void ink_and_fill(cairo_t *cr, double line_width, double y0, double y1, rgb top, rgb bottom);
+// Strokes the current path twice, wide in ink and narrower in a colour: a
+// line with an outline.
+void inked_line(cairo_t *cr, double width, double inner_width, rgb colour);
 
 // A soft round glow of a colour, fading to nothing at the radius.
 void glow(cairo_t *cr, double cx, double cy, double radius, rgb c, double alpha);

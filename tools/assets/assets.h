@@ -11,8 +11,12 @@
 // row, and the goal-size copy's closing column and row).
 constexpr rgb tile_grid_colour{9, 12, 22};
 
+// The row of the heading's underline within its sprite; the game background
+// carries the line on towards the side ornament.
+constexpr double heading_rule_y = 50.5;
+
 // Pictures, 800 x 600.
-picture draw_title_picture(const typefaces &type);
+picture draw_title_picture();
 picture draw_game_picture();
 // Its top rows are the finale's foreground strip, mask colour where the
 // crossing figure shows through.

@@ -39,10 +39,11 @@ struct font_spec
 // rows 6..16.
 // F12: the level number is printed one row above its 14-row strip.
 // F18: the count of wrong cells, two digits in a 50 x 40 area.
+// Only F16 has a width to keep; the others take their natural advances.
 static const font_spec font_specs[] = {
-    {"F12.pcx", "DejaVuSans-Bold.ttf", 12, 14, 11, 12},
+    {"F12.pcx", "DejaVuSans-Bold.ttf", 12, 14, 11, 16},
     {"F16.pcx", "DejaVuSans-Bold.ttf", 15, 20, 17, 13},
-    {"F18.pcx", "DejaVuSans-Bold.ttf", 26, 28, 21, 24},
+    {"F18.pcx", "DejaVuSans-Bold.ttf", 26, 28, 21, 32},
 };
 
 struct glyph_box
@@ -115,7 +116,8 @@ static indexed_picture lay_out_boxes(const font_spec &s, const std::vector<glyph
         const glyph_box &g = glyphs[i];
         for (int gy = 0; gy < s.height; ++gy)
             for (int gx = 0; gx < g.width; ++gx)
-                p.index[size_t(y + gy) * p.width + x + gx] = g.ink[size_t(gy) * g.width + gx] ? ink_index : ground_index;
+                p.index[size_t(y + gy) * p.width + x + gx] =
+                    g.ink[size_t(gy) * g.width + gx] ? ink_index : ground_index;
         x += g.width + 1;
     }
     return p;

@@ -6,19 +6,16 @@
 
 // --- close button -------------------------------------------------------------
 
-static void draw_close_button(picture &sheet, const picture &game_picture, const region &r, bool lit)
+// A round bronze button, warmer and brighter when lit, with a shadow.
+static void close_disc(cairo_t *cr, double c, bool lit)
 {
-    drawing d = start_drawing(r.w, r.h);
-    cairo_t *cr = d.cr;
-    const double c = r.w / 2.0;
     set_colour(cr, ink, 0.55);
     cairo_arc(cr, c + 0.8, c + 1.2, 14, 0, 2 * M_PI);
     cairo_fill(cr);
     set_colour(cr, ink);
     cairo_arc(cr, c, c, 14, 0, 2 * M_PI);
     cairo_fill(cr);
-
-    rgb body = lit ? rgb{206, 104, 58} : brown;
+    const rgb body = lit ? rgb{206, 104, 58} : brown;
     cairo_pattern_t *p = cairo_pattern_create_radial(c - 4, c - 5, 1, c, c, 13);
     add_stop(p, 0, shade(body, lit ? 1.3 : 1.45));
     add_stop(p, 0.55, body);
@@ -27,27 +24,36 @@ static void draw_close_button(picture &sheet, const picture &game_picture, const
     cairo_arc(cr, c, c, 12.6, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-
     // A thin rim of light along the top left.
     cairo_set_line_width(cr, 1.1);
     set_colour(cr, lit ? gold_light : brown_light, 0.8);
     cairo_arc(cr, c, c, 11.9, M_PI * 0.95, M_PI * 1.55);
     cairo_stroke(cr);
+}
 
+// The cross, over its own shadow.
+static void close_cross(cairo_t *cr, double c, bool lit)
+{
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int pass = 0; pass < 2; ++pass) {
-        double o = pass == 0 ? 0.9 : 0;
+    cairo_set_line_width(cr, 3.4);
+    for (double o : {0.9, 0.0}) {
         cairo_move_to(cr, c - 5 + o, c - 5 + o);
         cairo_line_to(cr, c + 5 + o, c + 5 + o);
         cairo_move_to(cr, c + 5 + o, c - 5 + o);
         cairo_line_to(cr, c - 5 + o, c + 5 + o);
-        cairo_set_line_width(cr, 3.4);
-        if (pass == 0)
+        if (o > 0)
             set_colour(cr, ink, 0.7);
         else
             set_colour(cr, lit ? gold_light : ivory);
         cairo_stroke(cr);
     }
+}
+
+static void draw_close_button(picture &sheet, const picture &game_picture, const region &r, bool lit)
+{
+    drawing d = start_drawing(r.w, r.h);
+    close_disc(d.cr, r.w / 2.0, lit);
+    close_cross(d.cr, r.w / 2.0, lit);
     place_sprite(sheet, d.surface, {r.x, r.y}, {&game_picture, close_button_at, {}});
     finish_drawing(d);
 }

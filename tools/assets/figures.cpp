@@ -5,9 +5,6 @@
 
 // --- side ornament: a rosette of the six tile colours -------------------------
 
-static const rgb rosette_gems[tile_colours] = {{30, 92, 178},   {236, 190, 64},  {196, 74, 34},
-                                               {110, 190, 232}, {196, 112, 170}, {20, 146, 112}};
-
 static void gem(cairo_t *cr, double x, double y, double r, rgb c)
 {
     cairo_arc(cr, x, y, r + 1.2, 0, 2 * M_PI);
@@ -23,13 +20,9 @@ static void gem(cairo_t *cr, double x, double y, double r, rgb c)
     cairo_pattern_destroy(p);
 }
 
-void draw_side_ornament(picture &sheet, const picture &game_picture)
+// A bronze ring round a dark well.
+static void rosette_ring(cairo_t *cr, double cx, double cy)
 {
-    const region &r = side_ornament_sprite;
-    drawing d = start_drawing(r.w, r.h);
-    cairo_t *cr = d.cr;
-    const double cx = r.w / 2.0, cy = r.h / 2.0;
-
     cairo_arc(cr, cx + 1, cy + 1.5, 34, 0, 2 * M_PI);
     set_colour(cr, ink, 0.6);
     cairo_fill(cr);
@@ -54,21 +47,25 @@ void draw_side_ornament(picture &sheet, const picture &game_picture)
     cairo_arc(cr, cx, cy, 27, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_pattern_destroy(well);
+}
 
+void draw_side_ornament(picture &sheet, const picture &game_picture)
+{
+    const region &r = side_ornament_sprite;
+    drawing d = start_drawing(r.w, r.h);
+    cairo_t *cr = d.cr;
+    const double cx = r.w / 2.0, cy = r.h / 2.0, orbit = 18.5;
+    rosette_ring(cr, cx, cy);
     cairo_set_line_width(cr, 1);
     set_colour(cr, teal, 0.7);
-    cairo_arc(cr, cx, cy, 18.5, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, orbit, 0, 2 * M_PI);
     cairo_stroke(cr);
     for (int i = 0; i < tile_colours; ++i) {
-        double a = -M_PI / 2 + i * M_PI / 3;
-        gem(cr, cx + 18.5 * std::cos(a), cy + 18.5 * std::sin(a), 5.2, rosette_gems[i]);
+        const double a = -M_PI / 2 + i * M_PI / 3;
+        gem(cr, cx + orbit * std::cos(a), cy + orbit * std::sin(a), 5.2, tile_base_colours[i]);
     }
     star_path(cr, cx, cy, 9.5, 3.8, 4, 0);
-    set_colour(cr, ink);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke_preserve(cr);
-    fill_vertical(cr, cy - 9, cy + 9, gold_light, gold);
-    cairo_new_path(cr);
+    ink_and_fill(cr, 2, cy - 9, cy + 9, gold_light, gold);
     place_sprite(sheet, d.surface, {r.x, r.y}, {&game_picture, side_ornament_at, {}});
     finish_drawing(d);
 }
@@ -89,16 +86,6 @@ static void path_of(cairo_t *cr, std::initializer_list<double> xy)
     cairo_close_path(cr);
 }
 
-static void outlined(cairo_t *cr, rgb top, rgb bottom, double y0, double y1)
-{
-    set_colour(cr, ink);
-    cairo_set_line_width(cr, 2.4);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke_preserve(cr);
-    fill_vertical(cr, y0, y1, top, bottom);
-    cairo_new_path(cr);
-}
-
 static void draw_legs(cairo_t *cr)
 {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -107,16 +94,11 @@ static void draw_legs(cairo_t *cr)
     for (const auto &l : legs) {
         cairo_move_to(cr, l[0], l[1]);
         cairo_line_to(cr, l[2], l[3]);
-        set_colour(cr, ink);
-        cairo_set_line_width(cr, 7.5);
-        cairo_stroke_preserve(cr);
-        set_colour(cr, brown_dark);
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
+        inked_line(cr, 7.5, 5, brown_dark);
     }
     for (double fx : {32.0, 60.0}) {
         rounded_rectangle(cr, fx - 1, 98.5, 10, 5, 2);
-        outlined(cr, brown, brown_dark, 98, 104);
+        ink_and_fill(cr, 2.4, 98, 104, brown, brown_dark);
     }
 }
 
@@ -125,18 +107,13 @@ static void draw_staff(cairo_t *cr)
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, 74, 22);
     cairo_line_to(cr, 80, 103);
-    set_colour(cr, ink);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke_preserve(cr);
-    set_colour(cr, brown_light);
-    cairo_set_line_width(cr, 2.6);
-    cairo_stroke(cr);
+    inked_line(cr, 5, 2.6, brown_light);
 }
 
 static void draw_cloak(cairo_t *cr)
 {
     path_of(cr, {50, 20, 40, 30, 34, 60, 28, 90, 44, 94, 62, 94, 76, 90, 72, 60, 68, 36, 66, 24, 60, 18, 50, 20});
-    outlined(cr, shade(cloak, 1.12), cloak_dark, 20, 94);
+    ink_and_fill(cr, 2.4, 20, 94, shade(cloak, 1.12), cloak_dark);
     // Folds, and light from the lantern along the front edge.
     cairo_set_line_width(cr, 1.2);
     set_colour(cr, cloak_dark, 0.9);
@@ -156,7 +133,7 @@ static void draw_hood(cairo_t *cr)
 {
     // A cowl, its tip drooping down the back.
     path_of(cr, {44, 4, 35, 7, 33, 20, 38, 28, 48, 33, 60, 32, 66, 28, 72, 32, 78, 36, 74, 26, 70, 12, 60, 2, 44, 4});
-    outlined(cr, shade(cloak, 1.2), cloak_dark, 3, 34);
+    ink_and_fill(cr, 2.4, 3, 34, shade(cloak, 1.2), cloak_dark);
     // The face in the hood's opening, lit warm from the lantern below.
     path_of(cr, {38, 11, 35, 16, 37, 24, 43, 26, 47, 22, 47, 13, 43, 9, 38, 11});
     set_colour(cr, cloak_dark);
@@ -172,12 +149,7 @@ static void draw_back_arm(cairo_t *cr)
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, 62, 36);
     cairo_curve_to(cr, 66, 42, 70, 46, 74, 47);
-    set_colour(cr, ink);
-    cairo_set_line_width(cr, 7.5);
-    cairo_stroke_preserve(cr);
-    set_colour(cr, cloak_dark);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
+    inked_line(cr, 7.5, 5, cloak_dark);
     cairo_arc(cr, 75.5, 47, 2.6, 0, 2 * M_PI);
     set_colour(cr, ink);
     cairo_set_line_width(cr, 1.5);
@@ -190,12 +162,7 @@ static void draw_belt(cairo_t *cr)
 {
     cairo_move_to(cr, 37, 57);
     cairo_curve_to(cr, 48, 60, 60, 60, 72, 56);
-    set_colour(cr, ink);
-    cairo_set_line_width(cr, 4.5);
-    cairo_stroke_preserve(cr);
-    set_colour(cr, brown);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    inked_line(cr, 4.5, 2.5, brown);
     rounded_rectangle(cr, 50, 56.5, 5, 4, 1);
     set_colour(cr, gold);
     cairo_fill(cr);
@@ -207,12 +174,7 @@ static void draw_lantern(cairo_t *cr)
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, 46, 36);
     cairo_curve_to(cr, 38, 42, 30, 46, 24, 47);
-    set_colour(cr, ink);
-    cairo_set_line_width(cr, 8);
-    cairo_stroke_preserve(cr);
-    set_colour(cr, cloak);
-    cairo_set_line_width(cr, 5.5);
-    cairo_stroke(cr);
+    inked_line(cr, 8, 5.5, cloak);
     // The handle and the lantern hanging from the hand.
     cairo_set_line_width(cr, 1.4);
     set_colour(cr, ink);

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "art.h"
+#include "assets.h"
 #include "screens/finale.h"
 #include "sprite_parts.h"
 
@@ -24,7 +25,7 @@ void draw_heading(picture &sheet, const typefaces &type)
     draw_word_centred(cr, s, "KESMORA", r.w / 2.0, 22);
 
     // An underline of teal hairlines meeting at a gold diamond.
-    const double y = 50.5, cx = r.w / 2.0;
+    const double y = heading_rule_y, cx = r.w / 2.0;
     cairo_set_line_width(cr, 1);
     cairo_pattern_t *p = cairo_pattern_create_linear(14, 0, r.w - 14, 0);
     add_stop(p, 0, teal, 0);
@@ -38,18 +39,10 @@ void draw_heading(picture &sheet, const typefaces &type)
     cairo_pattern_destroy(p);
     for (double dx : {-30.0, 30.0}) {
         diamond_path(cr, cx + dx, y, 3, 3);
-        set_colour(cr, ink);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke_preserve(cr);
-        set_colour(cr, teal_light);
-        cairo_fill(cr);
+        ink_and_fill(cr, 2, y - 3, y + 3, teal_light, teal_light);
     }
     diamond_path(cr, cx, y, 7, 6);
-    set_colour(cr, ink);
-    cairo_set_line_width(cr, 2.4);
-    cairo_stroke_preserve(cr);
-    fill_vertical(cr, y - 6, y + 6, gold_light, gold);
-    cairo_new_path(cr);
+    ink_and_fill(cr, 2.4, y - 6, y + 6, gold_light, gold);
     place_sprite(sheet, d.surface, {r.x, r.y}, {nullptr, {}, flat_night});
     finish_drawing(d);
 }
@@ -69,18 +62,10 @@ static void ribbon(cairo_t *cr, const region &r)
         cairo_line_to(cr, x0, tail_bottom);
         cairo_line_to(cr, x0 + s * notch, (tail_top + tail_bottom) / 2);
         cairo_close_path(cr);
-        set_colour(cr, ink);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke_preserve(cr);
-        fill_vertical(cr, tail_top, tail_bottom, teal_dark, shade(teal_dark, 0.45));
-        cairo_new_path(cr);
+        ink_and_fill(cr, 2, tail_top, tail_bottom, teal_dark, shade(teal_dark, 0.45));
     }
     rounded_rectangle(cr, 46, top, w - 92, bottom - top, 6);
-    set_colour(cr, ink);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke_preserve(cr);
-    fill_vertical(cr, top, bottom, slate, night_deep);
-    cairo_new_path(cr);
+    ink_and_fill(cr, 2.5, top, bottom, slate, night_deep);
     for (double inset : {4.5, 7.5}) {
         rounded_rectangle(cr, 46 + inset, top + inset, w - 92 - 2 * inset, bottom - top - 2 * inset, 4);
         set_colour(cr, inset < 5 ? gold : gold_dark, inset < 5 ? 0.95 : 0.6);
@@ -98,12 +83,9 @@ void draw_banner(picture &sheet, const typefaces &type)
     word_style s{type.serif_bold, 52, gold_light, {196, 136, 36}, ink, 3, 4};
     draw_word_centred(cr, s, "BRAWO!", r.w / 2.0, (10 + r.h - 12) / 2.0);
     for (double dx : {-150.0, 150.0}) {
-        star_path(cr, r.w / 2.0 + dx, (10 + r.h - 12) / 2.0, 9, 3.6, 4, 0);
-        set_colour(cr, ink);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke_preserve(cr);
-        set_colour(cr, teal_light);
-        cairo_fill(cr);
+        const double cy = (10 + r.h - 12) / 2.0;
+        star_path(cr, r.w / 2.0 + dx, cy, 9, 3.6, 4, 0);
+        ink_and_fill(cr, 2, cy - 9, cy + 9, teal_light, teal_light);
     }
     place_sprite(sheet, d.surface, {r.x, r.y}, {nullptr, {}, ink});
     finish_drawing(d);

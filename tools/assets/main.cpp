@@ -18,7 +18,7 @@ static void write_all(const std::string &dir)
     typefaces type = open_typefaces();
     const picture game = draw_game_picture();
     write_bmp(dir + "/grafika/kes_tlo.bmp", game);
-    write_bmp(dir + "/grafika/kes_wstep.bmp", draw_title_picture(type));
+    write_bmp(dir + "/grafika/kes_wstep.bmp", draw_title_picture());
     write_bmp(dir + "/grafika/kes_tlo1.bmp", draw_finale_picture(game));
     write_bmp(dir + "/grafika/kes_abc.bmp", draw_sprite_sheet(type, game));
     write_bmp(dir + "/grafika/kes_strzalka.bmp", draw_pointer());

@@ -11,7 +11,9 @@
 // Where the title screens print: the title and rules lines fill most of the
 // middle, "DALEJ" sits below them. The scene keeps these dark; its bright
 // things (moon, lit windows, rim light) stay around the edges.
-static const box rules_box{rules_lines_at.x - 8.0, rules_lines_at.y - 6.0, 708, rules_lines_at.y + 20.0 * rules_line_count + 6};
+constexpr double rules_right = 700;  // the longest rules line ends before it
+static const box rules_box{rules_lines_at.x - 8.0, rules_lines_at.y - 6.0, rules_right + 8,
+                           rules_lines_at.y + double(rules_line_step) * rules_line_count + 6};
 static const box continue_box{continue_frame_top_left.x - 10.0, continue_label_at.y - 8.0,
                               continue_frame_bottom_right.x + 10.0, continue_frame_bottom_right.y + 8.0};
 
@@ -71,12 +73,13 @@ static void title_shore(cairo_t *cr, random_stream &rnd)
     }
     for (int i = 0; i < 40; ++i) {
         set_colour(cr, {120, 140, 180}, 0.06);
-        cairo_rectangle(cr, next_between(rnd, 0, screen_width), next_between(rnd, 560, screen_height), next_between(rnd, 10, 60), 1);
+        const double x = next_between(rnd, 0, screen_width), y = next_between(rnd, 560, screen_height);
+        cairo_rectangle(cr, x, y, next_between(rnd, 10, 60), 1);
         cairo_fill(cr);
     }
 }
 
-picture draw_title_picture(const typefaces &)
+picture draw_title_picture()
 {
     drawing d = start_drawing(screen_width, screen_height);
     random_stream rnd{0x6B65736D6F7261ull};
@@ -115,9 +118,10 @@ static void recess(cairo_t *cr, double x, double y, double w, double h, double r
 
 static void speed_plate(cairo_t *cr)
 {
-    recess(cr, 9, 30, 52, 60, 6);
     const region &b = speed_button_sprite;
     const int x = speed_button_at.x, y = speed_button_at.y;
+    const int left = speed_label_at.x - 8, top = speed_label_at.y - 6;
+    recess(cr, left, top, x + b.w + 10 - left, y + b.h + 11 - top, 6);
     // The button's socket: an outline round it and its shade to the lower
     // right, as the button itself keeps a plain face up to its right edge.
     set_colour(cr, ink);
@@ -132,20 +136,22 @@ static void speed_plate(cairo_t *cr)
     cairo_fill(cr);
 }
 
+// The goal's well, with a pocket below it for the count of cells still
+// wrong; the pocket ends a few rows above the board's frame.
 static void goal_panel(cairo_t *cr)
 {
-    // The goal's well, with a pocket below it for the count of cells still wrong.
     const region &c = count_area;
+    const double pocket_top = thumb_y + thumb_height, pocket_bottom = c.y + c.h - 9;
     cairo_new_path(cr);
     rounded_rectangle(cr, thumb_x - 8.5, thumb_y - 8.5, thumb_width + 17, thumb_height + 16, 6);
-    rounded_rectangle(cr, c.x - 4.5, thumb_y + thumb_height, c.w + 9, c.y + 31 - thumb_y - thumb_height, 6);
+    rounded_rectangle(cr, c.x - 4.5, pocket_top, c.w + 9, pocket_bottom - pocket_top, 6);
     set_colour(cr, ink);
     cairo_set_line_width(cr, 3);
     cairo_stroke_preserve(cr);
     set_colour(cr, well);
     cairo_fill(cr);
     cairo_new_path(cr);
-    rounded_rectangle(cr, c.x - 2.5, thumb_y + thumb_height + 4, c.w + 5, c.y + 27 - thumb_y - thumb_height - 4, 5);
+    rounded_rectangle(cr, c.x - 2.5, pocket_top + 4, c.w + 5, pocket_bottom - pocket_top - 8, 5);
     set_colour(cr, slate, 0.6);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
@@ -194,35 +200,39 @@ static void meadow_bushes(cairo_t *cr, random_stream &rnd, double x0, double x1,
         const double r = next_between(rnd, 5, 11) * (0.6 + 0.6 * (y - y0) / (y1 - y0));
         for (int k = 0; k < 4; ++k) {
             const double bx = x + (k - 1.5) * r * 0.8, by = y - (k % 2) * r * 0.5;
-            cairo_arc(cr, bx, by, r * next_between(rnd, 0.7, 1.0), 0, 2 * M_PI);
-            set_colour(cr, {5, 9, 12});
+            const double br = r * next_between(rnd, 0.7, 1.0);
+            cairo_pattern_t *p = cairo_pattern_create_radial(bx - br * 0.4, by - br * 0.5, br * 0.1, bx, by, br);
+            add_stop(p, 0, {26, 44, 42});
+            add_stop(p, 1, {8, 14, 16});
+            cairo_set_source(cr, p);
+            cairo_arc(cr, bx, by, br, 0, 2 * M_PI);
             cairo_fill(cr);
+            cairo_pattern_destroy(p);
         }
     }
 }
 
 // Behind the board, seen only in the finale: the night road home to the
-// towers of the town.
-static void finale_scene(cairo_t *cr, random_stream &rnd)
+// towers of the town, under the moon.
+static void finale_sky(cairo_t *cr, random_stream &rnd, const box &b)
 {
-    const double x0 = board_x, y0 = board_y, x1 = closing_column_x + 1, y1 = closing_row_y + 1;
-    cairo_save(cr);
-    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-    cairo_clip(cr);
-    cairo_pattern_t *sky = cairo_pattern_create_linear(0, y0, 0, 460);
+    cairo_pattern_t *sky = cairo_pattern_create_linear(0, b.y0, 0, 460);
     add_stop(sky, 0, {6, 9, 20});
     add_stop(sky, 0.45, {10, 15, 31});
     add_stop(sky, 1, {30, 40, 68});
     cairo_set_source(cr, sky);
     cairo_paint(cr);
     cairo_pattern_destroy(sky);
-
+    // The caption and the Esc hint come up here: no stars behind them.
     const box caption{finale_caption_at.x - 20.0, finale_caption_at.y - 10.0, finale_caption_at.x + 200.0,
                       esc_hint_at.y + 24.0};
-    draw_aurora(cr, rnd, {x0, y0 + 10, x1, 330}, 0.05);
-    scatter_stars(cr, rnd, {{x0, y0, x1, 420}, 180, {}, {caption}, 1});
+    draw_aurora(cr, rnd, {b.x0, b.y0 + 10, b.x1, 330}, 0.05);
+    scatter_stars(cr, rnd, {{b.x0, b.y0, b.x1, 420}, 180, {}, {caption}, 1});
     draw_moon(cr, 150, 222, 18, 0.14);
+}
 
+static void finale_land(cairo_t *cr, random_stream &rnd, const box &b)
+{
     const mountain_colours far{{36, 47, 78}, {24, 32, 56}, {64, 78, 110}, {44, 56, 86}, 0.2};
     draw_peaks(cr, rnd,
                {{300, 330, 150, 130}, {520, 312, 170, 150}, {700, 340, 130, 120}, {420, 356, 90, 100},
@@ -237,27 +247,41 @@ static void finale_scene(cairo_t *cr, random_stream &rnd)
     draw_town(cr, rnd, t);
     auto hills = [](double x) { return 444 + 5 * std::sin(x / 70 + 2); };
     auto no_rim = [](double) { return 0.0; };
-    draw_ridge(cr, rnd, {{x0, 420, x1, y1}, hills, 2, {14, 19, 32}, {11, 15, 26}, {}, no_rim});
+    draw_ridge(cr, rnd, {{b.x0, 420, b.x1, b.y1}, hills, 2, {14, 19, 32}, {11, 15, 26}, {}, no_rim});
+}
 
-    // The road the traveller walks.
+// The road the traveller walks, and the meadow below it.
+static void finale_road(cairo_t *cr, random_stream &rnd, const box &b)
+{
     const double road = crossing_band_y + finale_figure_sprite.h - 3;
-    cairo_rectangle(cr, x0, road - 8, x1 - x0, 14);
+    cairo_rectangle(cr, b.x0, road - 8, b.x1 - b.x0, 14);
     fill_vertical(cr, road - 8, road + 6, {40, 38, 44}, {56, 48, 44});
     cairo_new_path(cr);
     set_colour(cr, {84, 80, 86}, 0.5);
-    cairo_rectangle(cr, x0, road - 8, x1 - x0, 1);
+    cairo_rectangle(cr, b.x0, road - 8, b.x1 - b.x0, 1);
     cairo_fill(cr);
-    cairo_rectangle(cr, x0, road + 6, x1 - x0, y1 - road - 6);
-    fill_vertical(cr, road + 6, y1, {14, 24, 26}, {6, 9, 13});
+    cairo_rectangle(cr, b.x0, road + 6, b.x1 - b.x0, b.y1 - road - 6);
+    fill_vertical(cr, road + 6, b.y1, {14, 24, 26}, {6, 9, 13});
     cairo_new_path(cr);
-    meadow_bushes(cr, rnd, x0, x1, road + 24, y1);
+    meadow_bushes(cr, rnd, b.x0, b.x1, road + 24, b.y1);
+}
+
+static void finale_scene(cairo_t *cr, random_stream &rnd)
+{
+    const box b{double(board_x), double(board_y), closing_column_x + 1.0, closing_row_y + 1.0};
+    cairo_save(cr);
+    cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    cairo_clip(cr);
+    finale_sky(cr, rnd, b);
+    finale_land(cr, rnd, b);
+    finale_road(cr, rnd, b);
     cairo_restore(cr);
 }
 
 // A teal hairline from the rosette towards the heading, with a gem midway.
 static void header_link(cairo_t *cr)
 {
-    const double y = heading_at.y + 50.5;
+    const double y = heading_at.y + heading_rule_y;
     const double x0 = side_ornament_at.x + side_ornament_sprite.w + 6, x1 = heading_at.x + 10;
     cairo_pattern_t *p = cairo_pattern_create_linear(x0, 0, x1, 0);
     add_stop(p, 0, teal, 0);
@@ -270,11 +294,7 @@ static void header_link(cairo_t *cr)
     cairo_pattern_destroy(p);
     const double cx = (x0 + x1) / 2;
     diamond_path(cr, cx, y, 5, 5);
-    set_colour(cr, ink);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke_preserve(cr);
-    fill_vertical(cr, y - 5, y + 5, teal_light, teal);
-    cairo_new_path(cr);
+    ink_and_fill(cr, 2, y - 5, y + 5, teal_light, teal);
 }
 
 // Studs on the frame's corners.
@@ -285,11 +305,7 @@ static void frame_studs(cairo_t *cr)
     for (double x : {x0, x1})
         for (double y : {y0, y1}) {
             diamond_path(cr, x, y, 5, 5);
-            set_colour(cr, ink);
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke_preserve(cr);
-            fill_vertical(cr, y - 5, y + 5, gold_light, gold_dark);
-            cairo_new_path(cr);
+            ink_and_fill(cr, 1.5, y - 5, y + 5, gold_light, gold_dark);
         }
 }
 
@@ -346,8 +362,8 @@ static void wall_stones(cairo_t *cr, random_stream &rnd, double width, double he
     }
     for (double row = wall_top + 10; row < height; row += 12) {
         for (double x = -next_between(rnd, 0, 20); x < width;) {
-            double w = next_between(rnd, 18, 32);
-            stone(cr, rnd, x, row + next_between(rnd, -1, 1), w, next_between(rnd, 10, 12));
+            const double w = next_between(rnd, 18, 32), y = row + next_between(rnd, -1, 1);
+            stone(cr, rnd, x, y, w, next_between(rnd, 10, 12));
             x += w;
         }
     }
@@ -364,12 +380,7 @@ static void grass(cairo_t *cr, random_stream &rnd, double width, double base, in
         rgb blade = mix({22, 48, 40}, {52, 92, 66}, next_unit(rnd));
         cairo_move_to(cr, x, y);
         cairo_curve_to(cr, x, y - h * 0.5, x + lean * 0.5, y - h * 0.8, x + lean, y - h);
-        set_colour(cr, ink, 0.9);
-        cairo_set_line_width(cr, 2.6);
-        cairo_stroke_preserve(cr);
-        set_colour(cr, blade);
-        cairo_set_line_width(cr, 1.3);
-        cairo_stroke(cr);
+        inked_line(cr, 2.6, 1.3, blade);
     }
 }
 

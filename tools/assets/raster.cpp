@@ -77,23 +77,6 @@ picture picture_from_surface(cairo_surface_t *surface)
     return p;
 }
 
-void paint_picture(cairo_t *cr, const picture &p)
-{
-    cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, p.width, p.height);
-    cairo_surface_flush(s);
-    unsigned char *data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            rgb c = pixel_at(p, x, y);
-            reinterpret_cast<uint32_t *>(data + y * stride)[x] = unsigned(c.r) << 16 | unsigned(c.g) << 8 | unsigned(c.b);
-        }
-    cairo_surface_mark_dirty(s);
-    cairo_set_source_surface(cr, s, 0, 0);
-    cairo_paint(cr);
-    cairo_surface_destroy(s);
-}
-
 static rgb matte_colour(const matte &m, int x, int y)
 {
     if (!m.under)
@@ -147,6 +130,7 @@ void dither_for_16_bit(picture &p, const region &r)
             rgb c = pixel_at(p, x, y);
             if (c.r == mask_colour.r && c.g == mask_colour.g && c.b == mask_colour.b)
                 continue;
-            put_pixel(p, x, y, {dither_channel(c.r, 5, x, y), dither_channel(c.g, 6, x, y), dither_channel(c.b, 5, x, y)});
+            put_pixel(p, x, y,
+                      {dither_channel(c.r, 5, x, y), dither_channel(c.g, 6, x, y), dither_channel(c.b, 5, x, y)});
         }
 }

@@ -32,8 +32,6 @@ void finish_drawing(drawing &d);
 
 // An opaque surface copied as it stands (alpha ignored).
 picture picture_from_surface(cairo_surface_t *surface);
-// Copies an opaque picture into a surface, to draw on top of it.
-void paint_picture(cairo_t *cr, const picture &p);
 
 // Spreads each colour over the 5-6-5 levels that 16-bit colour keeps, in a
 // fine ordered pattern, so gradients do not band when the game's library

@@ -137,47 +137,53 @@ static void fill_polygon(cairo_t *cr, const std::vector<std::pair<double, double
     cairo_fill(cr);
 }
 
+using polyline = std::vector<std::pair<double, double>>;
+
+// The summit's snow, a ragged line down each face, kept inside the
+// mountain's outline.
+static void draw_snow_cap(cairo_t *cr, random_stream &rnd, const peak &p, double base, const polyline &outline,
+                          const mountain_colours &c)
+{
+    const double height = base - p.top, t = c.snow;
+    const double snow_line = p.top + height * t;
+    const double crease_x = p.x + p.right * 0.22 * t, crease_y = snow_line + height * 0.04;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    for (const auto &pt : outline)
+        cairo_line_to(cr, pt.first, pt.second);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    polyline lit{{p.x, p.top}, {p.x - p.left * t, snow_line}};
+    for (int i = 1; i < 4; ++i) {
+        const double u = i / 4.0;
+        const double dip = (i % 2 ? height * 0.05 : -height * 0.02) * next_between(rnd, 0.5, 1);
+        lit.push_back({p.x - p.left * t + (crease_x - p.x + p.left * t) * u, snow_line + dip});
+    }
+    lit.push_back({crease_x, crease_y});
+    fill_polygon(cr, lit, c.snow_lit);
+    fill_polygon(cr, {{p.x, p.top}, {p.x + p.right * t, snow_line}, {crease_x, crease_y}}, c.snow_shade);
+    cairo_restore(cr);
+}
+
 static void draw_peak(cairo_t *cr, random_stream &rnd, const peak &p, double base, const mountain_colours &c)
 {
     const double height = base - p.top;
-    const auto left = rough_edge(rnd, p.x - p.left, base, p.x, p.top, 9, height * 0.03);
-    const auto right = rough_edge(rnd, p.x, p.top, p.x + p.right, base, 9, height * 0.03);
+    const polyline left = rough_edge(rnd, p.x - p.left, base, p.x, p.top, 9, height * 0.03);
+    const polyline right = rough_edge(rnd, p.x, p.top, p.x + p.right, base, 9, height * 0.03);
     // The crease between the faces runs from the summit down and a little
     // to the right.
-    const auto crease = rough_edge(rnd, p.x, p.top, p.x + p.right * 0.22, base, 6, height * 0.02);
-    std::vector<std::pair<double, double>> lit(left), shade(right);
+    const polyline crease = rough_edge(rnd, p.x, p.top, p.x + p.right * 0.22, base, 6, height * 0.02);
+    polyline lit(left), shade(right);
     lit.insert(lit.end(), crease.begin() + 1, crease.end());
     shade.push_back({p.x + p.right * 0.22, base});
     shade.insert(shade.end(), crease.rbegin(), crease.rend() - 1);
     fill_polygon(cr, lit, c.lit);
     fill_polygon(cr, shade, c.shade);
-    if (c.snow <= 0)
-        return;
-    cairo_save(cr);
-    cairo_new_path(cr);
-    for (const auto &pt : left)
-        cairo_line_to(cr, pt.first, pt.second);
-    for (const auto &pt : right)
-        cairo_line_to(cr, pt.first, pt.second);
-    cairo_close_path(cr);
-    cairo_clip(cr);
-    // Snow: the top of each face down to a ragged line.
-    const double snow_line = p.top + height * c.snow;
-    const double t = c.snow;
-    std::vector<std::pair<double, double>> cap_lit{{p.x, p.top}, {p.x - p.left * t, snow_line}};
-    std::vector<std::pair<double, double>> cap_shade{{p.x, p.top}, {p.x + p.right * t, snow_line}};
-    const double cx = p.x + p.right * 0.22 * t;
-    for (int i = 1; i < 4; ++i) {
-        double u = i / 4.0;
-        cap_lit.push_back({p.x - p.left * t + (cx - p.x + p.left * t) * u,
-                           snow_line + (i % 2 ? height * 0.05 : -height * 0.02) * next_between(rnd, 0.5, 1)});
+    if (c.snow > 0) {
+        polyline outline(left);
+        outline.insert(outline.end(), right.begin(), right.end());
+        draw_snow_cap(cr, rnd, p, base, outline, c);
     }
-    cap_lit.push_back({cx, snow_line + height * 0.04});
-    cap_lit.push_back({p.x, p.top});
-    cap_shade.push_back({cx, snow_line + height * 0.04});
-    fill_polygon(cr, cap_lit, c.snow_lit);
-    fill_polygon(cr, cap_shade, c.snow_shade);
-    cairo_restore(cr);
 }
 
 void draw_peaks(cairo_t *cr, random_stream &rnd, const std::vector<peak> &peaks, double base,

@@ -3,9 +3,8 @@
 #include "art.h"
 #include "assets.h"
 
-// The six tile colours stay apart in lightness as well as hue, so players
-// with red-green colour blindness can tell them apart, and each carries an
-// emblem of its own so that nobody depends on colour alone.
+// Each tile colour carries an emblem of its own, so that nobody depends on
+// colour alone.
 enum class emblem
 {
     dot,
@@ -16,19 +15,13 @@ enum class emblem
     star
 };
 
+static const emblem tile_emblems[tile_colours] = {emblem::dot,   emblem::ring, emblem::diamond,
+                                                  emblem::cross, emblem::bar,  emblem::star};
+
 struct tile_look
 {
     rgb base;
     emblem mark;
-};
-
-static const tile_look tile_looks[tile_colours] = {
-    {{30, 92, 178}, emblem::dot},      // blue
-    {{236, 190, 64}, emblem::ring},    // gold
-    {{196, 74, 34}, emblem::diamond},  // vermillion
-    {{110, 190, 232}, emblem::cross},  // sky
-    {{196, 112, 170}, emblem::bar},    // rose
-    {{20, 146, 112}, emblem::star},    // sea green
 };
 
 // Centre of the tile's face: the pixel the match count samples.
@@ -126,7 +119,7 @@ static picture draw_tile(const tile_look &look)
 void draw_tile_strip(picture &sheet)
 {
     for (int v = 0; v < tile_colours; ++v) {
-        picture tile = draw_tile(tile_looks[v]);
+        picture tile = draw_tile({tile_base_colours[v], tile_emblems[v]});
         region r = tile_region(v);
         for (int y = 1; y < r.h; ++y)
             for (int x = 1; x < r.w; ++x)

@@ -16,6 +16,8 @@ constexpr int cc_volume = 7;
 constexpr int cc_pan = 10;
 constexpr int cc_reverb = 91;
 constexpr int cc_chorus = 93;
+// Enough voices that no note is ever cut to make room for another.
+constexpr int polyphony = 512;
 
 // Long enough for the longest release and the reverb to fall silent.
 constexpr double tail_seconds = 7.0;
@@ -42,8 +44,9 @@ fluid_settings_t *make_settings()
 {
     fluid_settings_t *s = new_fluid_settings();
     fluid_settings_setnum(s, "synth.sample-rate", sample_rate);
-    fluid_settings_setint(s, "synth.polyphony", 512);
+    fluid_settings_setint(s, "synth.polyphony", polyphony);
     fluid_settings_setint(s, "synth.chorus.active", 0);
+    // A wide, soft room: long tails, little brightness.
     fluid_settings_setint(s, "synth.reverb.active", 1);
     fluid_settings_setnum(s, "synth.reverb.room-size", 0.72);
     fluid_settings_setnum(s, "synth.reverb.damp", 0.35);

@@ -256,14 +256,14 @@ piece compose_group_3()
     part keys = instrument(gm::electric_piano, 48, half_left, 60);
     part bass = instrument(gm::fretless_bass, 59, centre, 35);
     part warm = instrument(gm::warm_pad, 62, centre, 70);
-    part kit = drums(100, 50);
+    part kit = drums(80, 50);
 
     auto cs = chords(lanterns_chords, bar(1));
     play(vibes, melody(lanterns, bar(1), 80), 41);
     play(keys, in_rhythm(pad(cs, 53, 74, 4, 60), {{0.0, 1.5}, {1.5, 1.0}, {2.5, 1.5}}), 42);
     play(bass, bass_line(cs, bass_and_fifth, 29, 74), 43);
     play(warm, pad(cs, 55, 76, 3, 44), 44);
-    play(kit, drum_pattern("xxxxxxxx", drum::shaker, 0.5, bar(1), bar(17), 44), 45, 0.01, 4);
+    play(kit, drum_pattern("xxxxxxxx", drum::shaker, 0.5, bar(1), bar(17), 34), 45, 0.01, 4);
     play(kit, drum_pattern("...x", drum::side_stick, 1.0, bar(1), bar(17), 46), 46, 0.01, 4);
 
     p.parts = {vibes, keys, bass, warm, kit};
@@ -331,7 +331,7 @@ piece compose_group_5()
     play(strings, pad(all, 54, 74, 4, 50), 67, 0.0);
     play(choir, pad(all, 55, 72, 3, 46), 68, 0.0);
     play(bass, bass_line(all, walking_bass, 28, 74), 69);
-    play(kit, drum_pattern("xxxxxxxx", drum::shaker, 0.5, bar(1), bar(25), 36), 70, 0.01, 4);
+    play(kit, drum_pattern("xxxxxxxx", drum::shaker, 0.5, bar(1), bar(25), 28), 70, 0.01, 4);
     play(kit, drum_pattern("x..x..x.", drum::kick, 0.5, bar(9), bar(25), 46), 71, 0.0, 3);
     play(kit, drum_pattern("..x...x.", drum::side_stick, 0.5, bar(9), bar(25), 36), 72, 0.01, 4);
 
