@@ -31,7 +31,7 @@ void draw_goal()
          make_colour(thumb_frame_colour));
 }
 
-void shuffle_and_deal()
+void shuffle_pattern()
 {
     int *pattern = current_pattern();
     for (int n = 0; n < shuffle_swaps; ++n) {
@@ -39,8 +39,14 @@ void shuffle_and_deal()
         const int b = rand() % shuffled_cells;
         std::swap(pattern[a], pattern[b]);
     }
+}
+
+void shuffle_and_deal()
+{
+    shuffle_pattern();
     rest(goal_pause_ms);
 
+    const int *pattern = current_pattern();
     for (int j = 0; j < board_rows; ++j)
         for (int i = 0; i < board_columns; ++i) {
             draw_sprite_region(screen, tile_region(pattern[cell_index(i, j)]), {cell_x(i), cell_y(j)});

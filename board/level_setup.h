@@ -5,5 +5,7 @@
 extern int matched_count;
 
 void draw_goal();
+// Permutes the running level's pattern in place, leaving its last cell alone.
+void shuffle_pattern();
 void shuffle_and_deal();
 void count_matches();

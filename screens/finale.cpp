@@ -13,8 +13,11 @@ constexpr float finale_volume = 0.9f;
 constexpr int bar_fade_span = screen_width / 2;
 constexpr int bar_steps = bar_fade_span - 1;
 constexpr int bar_pause_ms = 6;
+constexpr int last_group_fade_steps = 500;
 
-void fade_last_group(int step)
+// The finale curtain's step hook: fades the last group's track from full
+// volume to silence over steps 0..500 and then stops it.
+static void fade_last_group(int step)
 {
     if (step > last_group_fade_steps)
         return;

@@ -22,11 +22,6 @@ constexpr char esc_hint[] = "ESC to wyjscie z gry";
 constexpr point esc_hint_at{340, 235};
 constexpr rgb esc_hint_colour{166, 144, 44};
 
-// The finale curtain's step hook: fades the last group's track from full
-// volume to silence over steps 0..500 and then stops it.
-constexpr int last_group_fade_steps = 500;
-void fade_last_group(int step);
-
 // One pass of the crossing with the figure at position p: the caption or
 // the hint when p is theirs, then the band redrawn onto the screen.
 void draw_crossing(int p);

@@ -8,10 +8,19 @@
 #include "resources/music.h"
 #include "screens/curtain.h"
 
+// The music fade of the level-start curtain runs over its steps 0..500 at
+// (550 - r) / 550 of full volume; at step 500 the faded tracks stop.
+constexpr int level_fade_last_step = 500;
+constexpr int level_fade_span = 550;
+// The intro fades at half the group tracks' volume.
+constexpr double intro_fade_share = 0.5;
+
 constexpr int zoom_pause_ms = 3;
 constexpr int pulse_pause_ms = 5;
 
-void fade_level_music(int step)
+// The level-start curtain's step hook: fades the intro (until it is done)
+// and the previous level's group track.
+static void fade_level_music(int step)
 {
     if (step > level_fade_last_step)
         return;

@@ -3,19 +3,6 @@
 
 #include "board/layout.h"
 
-// --- level start --------------------------------------------------------------
-
-// The music fade of the level-start curtain runs over its steps 0..500 at
-// (550 - r) / 550 of full volume; at step 500 the faded tracks stop.
-constexpr int level_fade_last_step = 500;
-constexpr int level_fade_span = 550;
-// The intro fades at half the group tracks' volume.
-constexpr double intro_fade_share = 0.5;
-
-// The level-start curtain's step hook: fades the intro (until it is done)
-// and the previous level's group track.
-void fade_level_music(int step);
-
 // --- level complete -----------------------------------------------------------
 
 // The completion banner zooms in over 60 frames: at frame n its top-left is

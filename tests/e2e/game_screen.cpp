@@ -33,11 +33,6 @@ int line_count(line_move m)
     return is_row_move(m) ? board_rows : board_columns;
 }
 
-bool same_boards(const board_colours &a, const board_colours &b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), [](rgb x, rgb y) { return same_colour(x, y); });
-}
-
 testing::AssertionResult expect_colour(const image &picture, point p, rgb drawn, const char *what)
 {
     const rgb seen = pixel_at(picture, p);
@@ -68,15 +63,22 @@ point drag_step(line_move m)
 }
 }  // namespace
 
-testing::AssertionResult shows_game_screen(const image &picture)
+namespace
+{
+testing::AssertionResult shows_goal_frame(const image &picture)
 {
     const int right = thumb_x + thumb_width, bottom = thumb_y + thumb_height;
     for (const point corner : {point{thumb_x, thumb_y}, point{right, thumb_y}, point{thumb_x, bottom},
                                point{right, bottom}})
         if (auto r = expect_colour(picture, corner, thumb_frame_colour, "the goal frame's corner"); !r)
             return r;
-    // Wherever the hover test can read the button, it must read its face,
-    // except on the digit.
+    return testing::AssertionSuccess();
+}
+
+// Wherever the hover test can read the button, it must read its face, except
+// on the digit.
+testing::AssertionResult shows_speed_face(const image &picture)
+{
     int face = 0;
     for (int y = speed_face_area.y; y < speed_face_area.y + speed_face_area.h; ++y)
         for (int x = speed_face_area.x; x < speed_face_area.x + speed_face_area.w; ++x) {
@@ -88,12 +90,28 @@ testing::AssertionResult shows_game_screen(const image &picture)
         }
     if (face < speed_face_area.w * speed_face_area.h / 2)
         return testing::AssertionFailure() << "the speed button shows its face on " << face << " pixels only";
-    const region label{speed_label_at.x, speed_label_at.y, speed_button_sprite.w, speed_digit_at.y - speed_label_at.y};
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult shows_speed_texts(const image &picture)
+{
+    const region label{speed_label_at.x, speed_label_at.y, speed_button_sprite.w,
+                       speed_digit_at.y - speed_label_at.y};
     if (count_pixels(picture, label, speed_label_colour) == 0)
         return testing::AssertionFailure() << "no \"SPEED\" label pixels";
     if (count_pixels(picture, speed_look_area, speed_digit_normal) == 0)
         return testing::AssertionFailure() << "no speed digit pixels in the normal colour";
     return testing::AssertionSuccess();
+}
+}  // namespace
+
+testing::AssertionResult shows_game_screen(const image &picture)
+{
+    if (auto r = shows_goal_frame(picture); !r)
+        return r;
+    if (auto r = shows_speed_face(picture); !r)
+        return r;
+    return shows_speed_texts(picture);
 }
 
 testing::AssertionResult shows_level_banner(const image &picture, int level)
@@ -126,7 +144,7 @@ testing::AssertionResult shows_level_banner(const image &picture, int level)
 testing::AssertionResult shows_true_count(const image &picture, std::map<int, std::vector<rgb>> &looks)
 {
     const int wrong = cells_wrong(picture);
-    const bool shown = count_pixels(picture, count_area, count_colour) > 0;
+    const bool shown = count_shown(picture);
     if (shown != (wrong > 0))
         return testing::AssertionFailure() << wrong << " cells are wrong, yet the count is "
                                            << (shown ? "shown" : "blank");

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -27,8 +28,8 @@ bool wait_child(pid_t pid)
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
-}  // namespace
 
+// Runs xdotool on the display; false when it failed or hung.
 bool run_xdotool(const x_display &x, const std::vector<std::string> &args)
 {
     const std::string display = display_name(x);
@@ -42,12 +43,14 @@ bool run_xdotool(const x_display &x, const std::vector<std::string> &args)
     if (pid < 0)
         return false;
     if (pid == 0) {
+        // The test process is single-threaded, so setenv after fork is safe.
         setenv("DISPLAY", display.c_str(), 1);
         execvp("xdotool", argv.data());
         _exit(127);
     }
     return wait_child(pid);
 }
+}  // namespace
 
 bool move_pointer(const x_display &x, const x_window &w, point at)
 {

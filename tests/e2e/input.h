@@ -2,12 +2,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "x_display.h"
-
-// Runs xdotool on the display; false when it failed or hung.
-bool run_xdotool(const x_display &x, const std::vector<std::string> &args);
 
 // Moves the pointer to a point of the window and reports whether it got there.
 bool move_pointer(const x_display &x, const x_window &w, point at);

@@ -17,7 +17,7 @@ constexpr auto poll_interval = 30ms;
 // Long enough for a game whose input thread runs late on a busy machine.
 constexpr auto click_hold = 150ms;
 constexpr auto still_time = 300ms;
-constexpr size_t stderr_shown = 2000;
+constexpr size_t output_shown = 2000;
 
 constexpr auto title_limit = 90s;   // ten lines typed out, slower on a busy machine
 constexpr auto screen_limit = 20s;  // a curtain, a pause
@@ -32,9 +32,9 @@ std::string game_state(session &s)
 {
     const game_exit e = wait_for_exit(*s.game, 0ms);
     std::string state = "the game is " + describe(e);
-    const std::string err = read_text(s.game->stderr_path);
-    if (!err.empty())
-        state += "; its stderr ends with:\n" + tail(err, stderr_shown);
+    for (const auto &[name, path] : {std::pair{"stdout", s.game->stdout_path}, {"stderr", s.game->stderr_path}})
+        if (const std::string text = read_text(path); !text.empty())
+            state += std::string("; its ") + name + " ends with:\n" + tail(text, output_shown);
     return state;
 }
 
@@ -69,18 +69,6 @@ point continue_inside()
             (continue_frame_top_left.y + continue_frame_bottom_right.y) / 2};
 }
 
-bool count_shown(const image &picture)
-{
-    return count_pixels(picture, count_area, count_colour) > 0;
-}
-
-bool same_boards(const board_colours &a, const board_colours &b)
-{
-    for (int k = 0; k < cell_count; ++k)
-        if (!same_colour(a[k], b[k]))
-            return false;
-    return true;
-}
 }  // namespace
 
 std::string test_folder()
@@ -172,9 +160,10 @@ testing::AssertionResult move_to(session &s, point at)
 {
     if (move_pointer(*s.display, s.window, at))
         return testing::AssertionSuccess();
+    const point now = pointer_position(*s.display);
     return testing::AssertionFailure() << "the pointer did not get to (" << at.x << ", " << at.y
-                                       << ") of the window; it is at root (" << pointer_position(*s.display).x
-                                       << ", " << pointer_position(*s.display).y << ")";
+                                       << ") of the window; it is at (" << now.x << ", " << now.y
+                                       << ") of the screen";
 }
 
 testing::AssertionResult click_at(session &s, point at)
@@ -204,6 +193,16 @@ board_colours goal_of(const image &picture)
         for (int i = 0; i < board_columns; ++i)
             b[cell_index(i, j)] = pixel_at(picture, thumb_sample(i, j));
     return b;
+}
+
+bool same_boards(const board_colours &a, const board_colours &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), same_colour);
+}
+
+bool count_shown(const image &picture)
+{
+    return count_pixels(picture, count_area, count_colour) > 0;
 }
 
 int cells_wrong(const image &picture)

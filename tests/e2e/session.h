@@ -60,6 +60,10 @@ using board_colours = std::array<rgb, cell_count>;
 
 board_colours board_of(const image &picture);
 board_colours goal_of(const image &picture);
+bool same_boards(const board_colours &a, const board_colours &b);
+// The remaining count is printed (in its colour) in its area.
+bool count_shown(const image &picture);
+// Board sample points that differ from their goal thumbnail sample points.
 int cells_wrong(const image &picture);
 std::string describe(const board_colours &b);
 

@@ -21,7 +21,7 @@ constexpr auto exit_limit = 15s;
 constexpr auto solving_drag_hold = 60ms;
 constexpr auto caption_time = 1s;  // the caption comes with the pulse's 20th pass
 constexpr int shuffled_cells = cell_count - 1;  // the last cell never moves
-constexpr int first_level_shown = 1;
+constexpr int played_level = 1;  // no progress file: the game starts at level 1
 
 constexpr int last_zoom = banner_zoom_frames - 1;
 constexpr region banner_area{banner_zoom_at.x - last_zoom, banner_zoom_at.y - last_zoom / 2,
@@ -61,9 +61,10 @@ std::string arranged_shuffle(int row)
     return values;
 }
 
+// makecol(0, g, 0) for any g, as the pulse fills.
 bool green(rgb c)
 {
-    return looks_like({c.r, 0, c.b}, {0, 0, 0}) && c.g > 0;
+    return c.g > 0 && looks_like({c.r, 0, c.b}, {0, 0, 0});
 }
 
 bool pulsing(const image &p)
@@ -80,6 +81,20 @@ int pixels_changed(const image &a, const image &b, const region &area)
     return n;
 }
 
+// Wrong cells among those the banner and the caption leave in sight.
+int cells_wrong_in_sight(const image &p)
+{
+    const board_colours board = board_of(p), goal = goal_of(p);
+    int wrong = 0;
+    for (int j = 0; j < board_rows; ++j)
+        for (int i = 0; i < board_columns; ++i) {
+            const point at = board_sample(i, j);
+            const bool hidden = contains(banner_area, at.x, at.y) || contains(caption_area, at.x, at.y);
+            wrong += !hidden && !same_colour(board[cell_index(i, j)], goal[cell_index(i, j)]);
+        }
+    return wrong;
+}
+
 // The saved value and one line end, LF or CR LF.
 testing::AssertionResult holds_level(const std::string &path, int level)
 {
@@ -92,7 +107,7 @@ testing::AssertionResult holds_level(const std::string &path, int level)
 
 TEST(level_complete, solving_a_level_shows_its_screen_and_saves_the_next_level)
 {
-    const int row = arranged_row(level_patterns[first_level_shown - 1]);
+    const int row = arranged_row(level_patterns[played_level - 1]);
     ASSERT_GE(row, 0);
     game_setup setup;
     setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND,
@@ -106,24 +121,24 @@ TEST(level_complete, solving_a_level_shows_its_screen_and_saves_the_next_level)
     ASSERT_EQ(cells_moved(goal_of(seen.dealt), board_of(seen.dealt), line_move::row_right, row), 1)
         << "the deal is not the goal with row " << row << " moved right; " << dealt;
 
+    // The solved board shows only for the 0.55 s before the banner: the
+    // complete screen is what proves the solve.
     ASSERT_TRUE(drag_line(s, line_move::row_left, row, solving_drag_hold));
-    image solved, complete;
-    ASSERT_TRUE(wait_until(s, "the solved board", screen_limit,
-                           [](const image &p) { return cells_wrong(p) == 0; }, &solved));
     ASSERT_TRUE(wait_until(s, "the level-complete pulse", screen_limit, pulsing));
     std::this_thread::sleep_for(caption_time);
-    complete = grab(s);
+    image complete = grab(s);
     const std::string shot = save_shot(s, complete, "level complete");
     EXPECT_TRUE(pulsing(complete)) << shot;
-    EXPECT_GT(pixels_changed(solved, complete, banner_area), banner_area.w * banner_area.h / 4)
+    EXPECT_EQ(cells_wrong_in_sight(complete), 0) << "the board under the banner is not the goal; " << shot;
+    EXPECT_GT(pixels_changed(seen.dealt, complete, banner_area), banner_area.w * banner_area.h / 4)
         << "no completion banner; " << shot;
-    EXPECT_GT(pixels_changed(solved, complete, caption_area), 0) << "no caption; " << shot;
-    EXPECT_GT(pixels_changed(solved, complete, close_button_area), 0) << "the close button stays; " << shot;
+    EXPECT_GT(pixels_changed(seen.dealt, complete, caption_area), 0) << "no caption; " << shot;
+    EXPECT_GT(pixels_changed(seen.dealt, complete, close_button_area), 0) << "the close button stays; " << shot;
     EXPECT_FALSE(std::filesystem::exists(s.game->directory + "/data.txt")) << "progress saved before the click";
 
     // Level 2 comes dealt as its goal: its own complete screen follows at once.
     ASSERT_TRUE(click_at(s, idle_point));
-    const int next = first_level_shown + 1;
+    const int next = played_level + 1;
     ASSERT_TRUE(wait_until(s, "the next level's banner over a fresh board", screen_limit,
                            [&](const image &p) { return shows_level_banner(p, next) && !pulsing(p); }));
     EXPECT_TRUE(holds_level(s.game->directory + "/data.txt", next));

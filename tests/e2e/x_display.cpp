@@ -22,6 +22,9 @@ constexpr int first_display = 90;
 constexpr int last_display = 120;
 constexpr auto server_start_limit = std::chrono::seconds(10);
 constexpr auto server_poll = std::chrono::milliseconds(20);
+constexpr auto server_stop_limit = std::chrono::seconds(2);
+// Room around the game's 800 x 600 window.
+constexpr char screen_size[] = "1024x768x";
 
 std::string name_of_display(int n)
 {
@@ -42,7 +45,7 @@ bool display_taken(int n)
 pid_t spawn_server(int n, int depth)
 {
     const std::string name = name_of_display(n);
-    const std::string screen = "1024x768x" + std::to_string(depth);
+    const std::string screen = screen_size + std::to_string(depth);
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
@@ -65,10 +68,11 @@ bool still_running(pid_t pid)
 void stop_process(pid_t pid)
 {
     kill(pid, SIGTERM);
-    for (int n = 0; n < 100; ++n) {
+    const auto deadline = std::chrono::steady_clock::now() + server_stop_limit;
+    while (std::chrono::steady_clock::now() < deadline) {
         if (!still_running(pid))
             return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(server_poll);
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
@@ -172,6 +176,7 @@ unsigned long raw_pixel(const XImage *ximage, int x, int y)
         return reinterpret_cast<const uint32_t *>(row)[x];
     return XGetPixel(const_cast<XImage *>(ximage), x, y);
 }
+
 // Xlib's default handler ends the process; a window that vanishes under a
 // request (the game exiting) is an ordinary event here.
 int ignore_x_error(Display *, XErrorEvent *)
@@ -196,7 +201,6 @@ std::unique_ptr<x_display> start_x_display(int depth, std::string &why)
             continue;
         auto x = std::make_unique<x_display>();
         x->number = n;
-        x->depth = depth;
         x->server = spawn_server(n, depth);
         if (x->server < 0)
             break;

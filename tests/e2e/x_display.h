@@ -16,7 +16,6 @@ typedef struct _XDisplay Display;
 struct x_display
 {
     int number = -1;
-    int depth = 0;
     pid_t server = -1;
     Display *connection = nullptr;
 

@@ -181,14 +181,16 @@ void start_feeder_and_capture_first_bar(unsigned ms)
 
 TEST_F(Finale, FigureMovesOnePixelPerTwentySubCounts)
 {
-    sub_counts_to_give = 4 * 20 + 7;  // the figure stands at position 4
+    // The figure ends at position 18; one sub-count more or less per pixel
+    // would leave it at 19 or 17.
+    sub_counts_to_give = 18 * 20 + 7;
     first_bar_frame = create_bitmap(800, 600);
     on_rest = start_feeder_and_capture_first_bar;
 
     play_finale();
     feeder.join();
 
-    BITMAP *band = expected_band(foreground, 4);
+    BITMAP *band = expected_band(foreground, 18);
     EXPECT_TRUE(same_pixels(first_bar_frame, band, 2, 370, 797, 110));
     EXPECT_TRUE(same_pixels(first_bar_frame, band, 0, 370, 1, 110));
     EXPECT_TRUE(same_pixels(first_bar_frame, background, 2, 0, 797, 370)) << "no caption yet";

@@ -70,7 +70,7 @@ protected:
 // into it, so that every revealed pixel stands out on the screen; clicks
 // "DALEJ" as soon as it waits.
 int long_pauses;
-const int marker = 0x1234;
+int marker;
 void mark_back_buffer_and_click(unsigned ms)
 {
     if (ms == 1000 && ++long_pauses == 2)
@@ -86,6 +86,7 @@ TEST_F(Opening, TitleTypesEachLineWithinItsStrip)
         text_slots[s] = lines[s - 1];
     text_slots[10] = "this line is replaced";
     long_pauses = 0;
+    marker = makecol(1, 254, 3);
     on_rest = mark_back_buffer_and_click;
     on_stream_call = record_intro_call;
 

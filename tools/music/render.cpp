@@ -205,8 +205,7 @@ void trim_silent_end(std::vector<float> &sound)
     std::size_t end = sound.size();
     while (end > 0 && std::fabs(sound[end - 1]) < silence)
         --end;
-    end += channels - end % channels;
-    sound.resize(std::min(end, sound.size()));
+    sound.resize((end + channels - 1) / channels * channels);
     long fade = std::lround(end_fade_seconds * sample_rate);
     long frames = static_cast<long>(sound.size() / channels);
     for (long f = std::max(0L, frames - fade); f < frames; ++f)

@@ -1,0 +1,60 @@
+#include "line_shift.h"
+
+#include <cstdlib>
+
+namespace solver {
+
+int destination(int cell, shift s)
+{
+    int x = cell % board_columns, y = cell / board_columns;
+    if (s.along == axis::row && y == s.line)
+        x = ((x + s.amount) % board_columns + board_columns) % board_columns;
+    if (s.along == axis::column && x == s.line)
+        y = ((y + s.amount) % board_rows + board_rows) % board_rows;
+    return cell_index(x, y);
+}
+
+std::vector<shift> simplified(const std::vector<shift> &shifts)
+{
+    std::vector<shift> out;
+    for (const shift &s : shifts) {
+        auto same_line = out.end();
+        for (auto it = out.end(); it != out.begin() && (it - 1)->along == s.along; --it)
+            if ((it - 1)->line == s.line) {
+                same_line = it - 1;
+                break;
+            }
+        if (same_line == out.end()) {
+            if (shortest(s.along, s.amount) != 0)
+                out.push_back({s.along, s.line, shortest(s.along, s.amount)});
+            continue;
+        }
+        same_line->amount = shortest(s.along, same_line->amount + s.amount);
+        if (same_line->amount == 0)
+            out.erase(same_line);
+    }
+    return out;
+}
+
+int total_drags(const std::vector<shift> &shifts)
+{
+    int n = 0;
+    for (const shift &s : shifts)
+        n += drags(s.along, s.amount);
+    return n;
+}
+
+std::vector<move> drags_of(const std::vector<shift> &shifts)
+{
+    std::vector<move> moves;
+    for (const shift &s : shifts) {
+        const int k = shortest(s.along, s.amount);
+        const direction d = s.along == axis::row ? (k > 0 ? direction::row_right : direction::row_left)
+                                                 : (k > 0 ? direction::column_down : direction::column_up);
+        for (int n = 0; n < std::abs(k); ++n)
+            moves.push_back({d, s.line});
+    }
+    return moves;
+}
+
+} // namespace solver

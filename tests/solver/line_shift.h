@@ -1,0 +1,86 @@
+// Line shifts by any number of cells: the solver's working unit. A drag moves
+// one cell; a shift of k cells stands for k drags the same way.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "solver.h"
+
+namespace solver {
+
+enum class axis : std::uint8_t
+{
+    row,
+    column
+};
+
+// Positive amounts move right or down, negative ones left or up.
+struct shift
+{
+    axis along;
+    int line;
+    int amount;
+};
+
+// Cells in a line of that axis: 9 in a row, 5 in a column.
+inline int line_length(axis along)
+{
+    return along == axis::row ? board_columns : board_rows;
+}
+
+// The same shift taken the shorter way round: -4..4 for rows, -2..2 for columns.
+inline int shortest(axis along, int amount)
+{
+    // Constant divisors keep this cheap: the search calls it in its inner loop.
+    if (along == axis::row) {
+        const int k = (amount % board_columns + board_columns) % board_columns;
+        return k > board_columns / 2 ? k - board_columns : k;
+    }
+    const int k = (amount % board_rows + board_rows) % board_rows;
+    return k > board_rows / 2 ? k - board_rows : k;
+}
+
+// The drags a shift costs.
+inline int drags(axis along, int amount)
+{
+    const int k = shortest(along, amount);
+    return k < 0 ? -k : k;
+}
+
+inline shift inverse(shift s)
+{
+    return {s.along, s.line, -s.amount};
+}
+
+// The shift moved with the whole board by (dx, dy) cells, 0 <= dx < 9, 0 <= dy < 5.
+inline shift translated(shift s, int dx, int dy)
+{
+    if (s.along == axis::row)
+        return {s.along, (s.line + dy) % board_rows, s.amount};
+    return {s.along, (s.line + dx) % board_columns, s.amount};
+}
+
+// The cell a tile at `cell` lands on after the shift.
+int destination(int cell, shift s);
+
+// The tiles after the shift.
+template <typename Tile>
+std::array<Tile, cell_count> shifted(const std::array<Tile, cell_count> &tiles, shift s)
+{
+    std::array<Tile, cell_count> out = tiles;
+    for (int cell = 0; cell < cell_count; ++cell)
+        out[destination(cell, s)] = tiles[cell];
+    return out;
+}
+
+// Moves along one axis commute, so shifts of a line inside a run of same-axis
+// shifts add up; lines that come back to where they were drop out.
+std::vector<shift> simplified(const std::vector<shift> &shifts);
+
+int total_drags(const std::vector<shift> &shifts);
+
+std::vector<move> drags_of(const std::vector<shift> &shifts);
+
+} // namespace solver

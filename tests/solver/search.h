@@ -1,0 +1,20 @@
+// The search behind solve(): a beam over drag counts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "line_shift.h"
+
+namespace solver {
+
+// Colours renumbered 0..n-1.
+using tiles = std::array<std::uint8_t, cell_count>;
+
+// Shifts turning `from` into `goal`, which hold the same colours the same
+// number of times and, when every colour is different, differ by an even
+// permutation. `width` boards are kept at each drag count.
+std::vector<shift> search(const tiles &from, const tiles &goal, int width);
+
+} // namespace solver
