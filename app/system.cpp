@@ -147,6 +147,11 @@ void present()
     blit(back_buffer, screen, 0, 0, 0, 0, screen_width, screen_height);
 }
 
+void present_rows(int y, int h)
+{
+    blit(back_buffer, screen, 0, y, 0, y, screen_width, h);
+}
+
 void draw_sprite_region(BITMAP *target, const region &r, point at)
 {
     masked_blit(sprite_sheet, target, r.x, r.y, at.x, at.y, r.w, r.h);

@@ -33,73 +33,94 @@ double seconds_since(clock_type::time_point t)
 constexpr rgb light_line{155, 150, 150};
 constexpr int probe_x = 11;  // an odd column: the band's stripes fall on even ones
 
-// Follows a curtain's light line down the probe column and returns the
-// time per step against the step delay, from the rows it passed.
+struct sample
+{
+    double t, value;
+};
+
+// The slope of a least-squares line through the samples, in value per second.
+double slope(const std::vector<sample> &samples)
+{
+    double st = 0, sv = 0, stt = 0, stv = 0;
+    for (const sample &p : samples) {
+        st += p.t;
+        sv += p.value;
+        stt += p.t * p.t;
+        stv += p.t * p.value;
+    }
+    const double n = static_cast<double>(samples.size());
+    return (n * stv - st * sv) / (n * stt - st * st);
+}
+
+// Follows a curtain's light line down the probe column; the rate at which
+// it moves, against one row per step delay, gives the curtain's slowness.
+// Timing the line's progress rather than its ends makes the figure immune
+// to how late each look at the screen comes back.
 double time_curtain(session &s, int delay_ms)
 {
     const region column{probe_x, 0, 1, screen_height};
-    int first_row = -1, last_row = -1;
-    clock_type::time_point first_seen{}, last_seen{};
-    const auto deadline = clock_type::now() + std::chrono::seconds(30);
-    while (clock_type::now() < deadline) {
+    const auto start = clock_type::now();
+    std::vector<sample> samples;
+    int last_row = -1;
+    while (seconds_since(start) < 30 && last_row < screen_height - 40) {
         const image strip = grab_window(*s.display, s.window, column);
-        int row = -1;
-        for (int y = 0; y < screen_height; ++y)
+        for (int y = screen_height - 2; y >= 0; --y)
             if (looks_like(pixel_at(strip, probe_x, y), light_line) &&
-                (y + 1 >= screen_height || !looks_like(pixel_at(strip, probe_x, y + 1), light_line)))
-                row = y;
-        if (row >= 0) {
-            if (first_row < 0 && row < 60) {
-                first_row = row;
-                first_seen = clock_type::now();
+                !looks_like(pixel_at(strip, probe_x, y + 1), light_line)) {
+                if (y >= 40 && y > last_row)
+                    samples.push_back({seconds_since(start), static_cast<double>(y)});
+                last_row = std::max(last_row, y);
+                break;
             }
-            if (first_row >= 0 && row > last_row) {
-                last_row = row;
-                last_seen = clock_type::now();
-            }
-        }
-        if (last_row >= screen_height - 10)
-            break;
     }
-    if (first_row < 0 || last_row <= first_row + 100)
+    if (samples.size() < 10)
         return -1;
-    const double took = std::chrono::duration<double>(last_seen - first_seen).count();
-    return took / ((last_row - first_row) * delay_ms / 1000.0);
+    return (1000.0 / delay_ms) / slope(samples);
 }
 
-// Drags row 0 one cell to the right and times the animation between its
-// first and its last visible change: 79 of its 80 steps.
+// How far (0..79 pixels) row 0 has moved right since `before`, read off
+// its pixels; -1 when no offset fits.
+int row_offset(const image &before, const image &now)
+{
+    for (int k = 0; k < cell_size; ++k) {
+        bool fits = true;
+        for (int x = 0; x < board_width && fits; ++x)
+            fits = same_colour(now.pixels[x], before.pixels[(x - k + board_width) % board_width]);
+        if (fits)
+            return k;
+    }
+    return -1;
+}
+
+// Drags row 0 one cell to the right and times the animation by the rate at
+// which its pixels travel, against one pixel per `speed` ticks.
 double time_shift(session &s, int speed)
 {
-    const region row{board_x, board_y + 3, board_width, 1};
+    const region row{board_x, board_y + cell_size / 3, board_width, 1};
     const image before = grab_window(*s.display, s.window, row);
     const int y = cell_y(0) + cell_size / 2;
     move_to(s, {board_x + 30, y});
     press_left_button(*s.display);
     move_to(s, {board_x + 42, y});
     move_to(s, {board_x + 52, y});
+    const auto start = clock_type::now();
     release_left_button(*s.display);
 
-    clock_type::time_point first{}, last{};
-    bool changed = false;
-    std::vector<rgb> previous = before.pixels;
-    const auto deadline = clock_type::now() + std::chrono::seconds(5);
-    while (clock_type::now() < deadline) {
+    std::vector<sample> samples;
+    int last = 0;
+    while (seconds_since(start) < 5) {
         const image now = grab_window(*s.display, s.window, row);
-        if (!same_colours(now.pixels, previous)) {
-            last = clock_type::now();
-            if (!changed)
-                first = last;
-            changed = true;
-            previous = now.pixels;
-        } else if (changed && seconds_since(last) > 0.3) {
-            break;
-        }
+        const int k = row_offset(before, now);
+        if (k > last)
+            samples.push_back({seconds_since(start), static_cast<double>(k)});
+        if (k >= 0)
+            last = std::max(last, k);
+        if (last > 0 && k == 0)
+            break;  // a whole cell: the same look as before, one tile on
     }
-    if (!changed)
+    if (samples.size() < 5)
         return -1;
-    const double ideal = 79.0 * speed / ticks_per_second;
-    return std::chrono::duration<double>(last - first).count() / ideal;
+    return (static_cast<double>(ticks_per_second) / speed) / slope(samples);
 }
 
 double median_shift(session &s, int speed)

@@ -1,7 +1,7 @@
 // Moves and solve times of the test suite's solver over the game's own deals:
 // per level, the median and largest number of moves over the deals made with
 // seeds 1..N (200 unless given), and the mean and slowest solve.
-//   build-dir/tests/solver/solver_stats [DEALS]
+//   bench/solver_stats.sh [BUILD_DIR [DEALS]]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

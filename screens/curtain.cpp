@@ -60,6 +60,8 @@ static void draw_step(int r, int band_colour)
         hline(back_buffer, 0, r + curtain_band_rows + 1, screen_width, make_colour(curtain_dark_line_colour));
 }
 
+// A step draws only rows r .. r + 31 of back_buffer; the rest of the screen
+// already shows the rest of it, so only those rows need copying over.
 void run_curtain(rgb band_colour, int step_delay_ms, curtain_hook hook)
 {
     blit(screen, prev_frame, 0, 0, 0, 0, screen_width, screen_height);
@@ -67,7 +69,7 @@ void run_curtain(rgb band_colour, int step_delay_ms, curtain_hook hook)
     const int band = make_colour(band_colour);
     for (int r = 0; r < curtain_steps; ++r) {
         draw_step(r, band);
-        present();
+        present_rows(r, curtain_band_rows + 2);
         rest(step_delay_ms);
         if (hook)
             hook(r);

@@ -1,6 +1,5 @@
 #include "cycles.h"
 
-#include <algorithm>
 #include <numeric>
 
 namespace solver {
@@ -21,20 +20,6 @@ bool is_triple(int key)
 {
     const int b = key / cell_count, c = key % cell_count;
     return b != 0 && c != 0 && b != c;
-}
-
-std::vector<shift> every_shift()
-{
-    std::vector<shift> all;
-    for (const axis along : {axis::row, axis::column}) {
-        const int lines = along == axis::row ? board_rows : board_columns;
-        const int reach = line_length(along) / 2;
-        for (int line = 0; line < lines; ++line)
-            for (int k = -reach; k <= reach; ++k)
-                if (k != 0)
-                    all.push_back({along, line, k});
-    }
-    return all;
 }
 
 // Where the tile of every cell goes under the shifts.
@@ -111,13 +96,18 @@ std::vector<shift> cheapest_setups(const std::vector<cycle_plan> &direct)
     const auto shifts = every_shift();
     for (bool changed = true; changed;) {
         changed = false;
-        for (int key = 0; key < triple_keys; ++key)
-            for (const shift &s : shifts)
-                if (is_triple(key) && 2 * drags(s.along, s.amount) + cost[key_after(key, s)] < cost[key]) {
-                    cost[key] = 2 * drags(s.along, s.amount) + cost[key_after(key, s)];
+        for (int key = 0; key < triple_keys; ++key) {
+            if (!is_triple(key))
+                continue;
+            for (const shift &s : shifts) {
+                const int via = 2 * drags(s.along, s.amount) + cost[key_after(key, s)];
+                if (via < cost[key]) {
+                    cost[key] = via;
                     setup[key] = s;
                     changed = true;
                 }
+            }
+        }
     }
     return setup;
 }

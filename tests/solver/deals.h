@@ -8,8 +8,9 @@ namespace solver {
 // Level `level`'s goal (1..25).
 board goal_of_level(int level);
 
-// The board the game deals for `level` once rand() is seeded with `seed`,
-// made by the game's own shuffle. The level's pattern is left as it was.
+// The game's own shuffle of `level`'s pattern right after srand(seed): the
+// board it deals when no other rand() call comes first. The level's pattern
+// is left as it was.
 board deal_of_level(int level, unsigned seed);
 
 } // namespace solver

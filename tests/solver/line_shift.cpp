@@ -14,6 +14,20 @@ int destination(int cell, shift s)
     return cell_index(x, y);
 }
 
+std::vector<shift> every_shift()
+{
+    std::vector<shift> all;
+    for (const axis along : {axis::row, axis::column}) {
+        const int lines = along == axis::row ? board_rows : board_columns;
+        const int reach = line_length(along) / 2;
+        for (int line = 0; line < lines; ++line)
+            for (int k = -reach; k <= reach; ++k)
+                if (k != 0)
+                    all.push_back({along, line, k});
+    }
+    return all;
+}
+
 std::vector<shift> simplified(const std::vector<shift> &shifts)
 {
     std::vector<shift> out;

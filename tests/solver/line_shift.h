@@ -75,6 +75,9 @@ std::array<Tile, cell_count> shifted(const std::array<Tile, cell_count> &tiles, 
     return out;
 }
 
+// Every shift of every line, each amount taken the shorter way round.
+std::vector<shift> every_shift();
+
 // Moves along one axis commute, so shifts of a line inside a run of same-axis
 // shifts add up; lines that come back to where they were drop out.
 std::vector<shift> simplified(const std::vector<shift> &shifts);

@@ -4,7 +4,7 @@
 #include <random>
 #include <unordered_set>
 
-#include "cycles.h"
+#include "cycle_choice.h"
 
 namespace solver {
 
@@ -14,12 +14,6 @@ namespace {
 constexpr int most_drags = 600;
 // A bucket is cut back to the beam's width once it holds this many times more.
 constexpr int bucket_slack = 4;
-
-// The tile at a goes to b, b's to c and c's to a.
-struct cycle
-{
-    int a, b, c;
-};
 
 // What a board adds to the board it came from: one shift or one cycle.
 struct step
@@ -74,13 +68,7 @@ int cycle_drags_after(const tail &end, const cycle &cyc)
 
 tiles applied(const tiles &t, const step &st)
 {
-    if (!st.is_cycle)
-        return shifted(t, st.s);
-    tiles out = t;
-    out[st.cyc.b] = t[st.cyc.a];
-    out[st.cyc.c] = t[st.cyc.b];
-    out[st.cyc.a] = t[st.cyc.c];
-    return out;
+    return st.is_cycle ? cycled(t, st.cyc) : shifted(t, st.s);
 }
 
 using zobrist_keys = std::array<std::array<std::uint64_t, cell_count>, cell_count>;
@@ -105,105 +93,6 @@ std::uint64_t hash_of(const tiles &t)
     for (int cell = 0; cell < cell_count; ++cell)
         h ^= zobrist()[cell][t[cell]];
     return h;
-}
-
-int wrong_cells(const tiles &t, const tiles &goal)
-{
-    int n = 0;
-    for (int cell = 0; cell < cell_count; ++cell)
-        n += t[cell] != goal[cell];
-    return n;
-}
-
-// The wrong cells by the colour they hold or need.
-struct colour_cells
-{
-    std::array<std::array<std::uint8_t, cell_count>, cell_count> cells;
-    std::array<int, cell_count> count{};
-};
-
-colour_cells wrong_cells_by(const tiles &colour, const tiles &t, const tiles &goal)
-{
-    colour_cells by;
-    for (int cell = 0; cell < cell_count; ++cell)
-        if (t[cell] != goal[cell])
-            by.cells[colour[cell]][by.count[colour[cell]]++] = static_cast<std::uint8_t>(cell);
-    return by;
-}
-
-colour_cells right_cells_by_colour(const tiles &t, const tiles &goal)
-{
-    colour_cells by;
-    for (int cell = 0; cell < cell_count; ++cell)
-        if (t[cell] == goal[cell])
-            by.cells[t[cell]][by.count[t[cell]]++] = static_cast<std::uint8_t>(cell);
-    return by;
-}
-
-// Cells matched after the cycle minus those matched before.
-int cycle_gain(const tiles &t, const tiles &goal, const cycle &cyc)
-{
-    const int after = (t[cyc.a] == goal[cyc.b]) + (t[cyc.b] == goal[cyc.c]) + (t[cyc.c] == goal[cyc.a]);
-    const int before = (t[cyc.a] == goal[cyc.a]) + (t[cyc.b] == goal[cyc.b]) + (t[cyc.c] == goal[cyc.c]);
-    return after - before;
-}
-
-// Cycles that match two cells more at least. Two of their three tiles land
-// right one after the other, q's tile on p and p's tile on r, and all three
-// cells are wrong, or else all three tiles land right; then a wrong pair has
-// traded colours and the third cell, right, holds one of them.
-template <typename F>
-void for_each_good_cycle(const tiles &t, const tiles &goal, const colour_cells &wrong_holding,
-                         const colour_cells &wrong_needing, const colour_cells &right, F f)
-{
-    for (int p = 0; p < cell_count; ++p) {
-        if (t[p] == goal[p])
-            continue;
-        const int into_p = goal[p], from_p = t[p];
-        for (int iq = 0; iq < wrong_holding.count[into_p]; ++iq) {
-            const int q = wrong_holding.cells[into_p][iq];
-            for (int ir = 0; ir < wrong_needing.count[from_p]; ++ir) {
-                const int r = wrong_needing.cells[from_p][ir];
-                if (r != q)
-                    f(cycle{q, p, r}, 2 + (t[r] == goal[q]));
-            }
-            if (goal[q] != from_p)
-                continue;
-            for (int ir = 0; ir < right.count[from_p]; ++ir)
-                f(cycle{q, p, right.cells[from_p][ir]}, 2);
-        }
-    }
-}
-
-// Cycles that put a right tile on a wrong cell p, taken from another wrong
-// cell q, whatever they do to the third cell.
-template <typename F>
-void for_each_fixing_cycle(const tiles &t, const tiles &goal, const colour_cells &wrong_holding, F f)
-{
-    for (int p = 0; p < cell_count; ++p) {
-        if (t[p] == goal[p])
-            continue;
-        for (int iq = 0; iq < wrong_holding.count[goal[p]]; ++iq) {
-            const int q = wrong_holding.cells[goal[p]][iq];
-            for (int r = 0; r < cell_count; ++r)
-                if (r != p && r != q)
-                    f(cycle{q, p, r}, cycle_gain(t, goal, cycle{q, p, r}));
-        }
-    }
-}
-
-std::vector<shift> all_shifts()
-{
-    std::vector<shift> all;
-    for (const axis along : {axis::row, axis::column}) {
-        const int lines = along == axis::row ? board_rows : board_columns;
-        const int reach = line_length(along) / 2;
-        for (int line = 0; line < lines; ++line)
-            for (int k = -reach; k <= reach; ++k)
-                if (k != 0)
-                    all.push_back({along, line, k});
-    }
-    return all;
 }
 
 int cell_of_line(axis along, int line, int position)
@@ -284,7 +173,7 @@ void offer(beam &bm, int drags, const candidate &c)
 
 void offer_shifts(beam &bm, int index)
 {
-    static const std::vector<shift> shifts = all_shifts();
+    static const std::vector<shift> shifts = every_shift();
     const node &n = bm.nodes[index];
     for (const shift &s : shifts) {
         // Two shifts of one line in a row are one shift, offered already.
@@ -353,49 +242,6 @@ std::vector<shift> path_to(const beam &bm, int index)
     for (auto it = steps.rbegin(); it != steps.rend(); ++it)
         for (const shift &s : shifts_of(*it))
             shifts.push_back(s);
-    return shifts;
-}
-
-// --- finishing with cycles alone ----------------------------------------------------
-
-// The cycle that matches most cells per drag; when none matches more (two
-// wrong cells of colours seen once each), one that passes the swap on to a
-// colour seen more than once, where a cycle can then finish it.
-cycle best_cycle(const tiles &t, const tiles &goal, const std::array<int, cell_count> &colour_count)
-{
-    const colour_cells holding = wrong_cells_by(t, t, goal);
-    const colour_cells needing = wrong_cells_by(goal, t, goal);
-    cycle best{0, 0, 0}, fallback{0, 0, 0};
-    double best_rate = 0.0;
-    int fallback_drags = 1 << 30;
-    const auto consider = [&](const cycle &cyc, int gain) {
-        const int d = plan_of(cyc.a, cyc.b, cyc.c).drags;
-        if (gain > 0 && static_cast<double>(gain) / d > best_rate) {
-            best_rate = static_cast<double>(gain) / d;
-            best = cyc;
-        }
-        if (gain == 0 && colour_count[goal[cyc.c]] > 1 && d < fallback_drags) {
-            fallback_drags = d;
-            fallback = cyc;
-        }
-    };
-    for_each_good_cycle(t, goal, holding, needing, right_cells_by_colour(t, goal), consider);
-    for_each_fixing_cycle(t, goal, holding, consider);
-    return best_rate > 0.0 ? best : fallback;
-}
-
-std::vector<shift> finish_with_cycles(tiles t, const tiles &goal)
-{
-    std::array<int, cell_count> colour_count{};
-    for (const auto colour : goal)
-        ++colour_count[colour];
-    std::vector<shift> shifts;
-    while (wrong_cells(t, goal) > 0) {
-        const cycle cyc = best_cycle(t, goal, colour_count);
-        for (const shift &s : cycle_shifts(cyc.a, cyc.b, cyc.c))
-            shifts.push_back(s);
-        t = applied(t, step{true, {}, cyc});
-    }
     return shifts;
 }
 

@@ -1,16 +1,11 @@
 // The search behind solve(): a beam over drag counts.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <vector>
 
-#include "line_shift.h"
+#include "cycle_choice.h"
 
 namespace solver {
-
-// Colours renumbered 0..n-1.
-using tiles = std::array<std::uint8_t, cell_count>;
 
 // Shifts turning `from` into `goal`, which hold the same colours the same
 // number of times and, when every colour is different, differ by an even

@@ -1,8 +1,6 @@
 #include "solver.h"
 
-#include <algorithm>
 #include <map>
-#include <cstdlib>
 
 #include "line_shift.h"
 #include "search.h"
@@ -87,7 +85,7 @@ std::optional<std::vector<move>> solve(const board &from, const board &goal)
     const auto colours = renumbered(from, goal);
     if (!colours || out_of_reach(colours->first, colours->second))
         return std::nullopt;
-    return drags_of(search(colours->first, colours->second, getenv("W") ? atoi(getenv("W")) : beam_width));
+    return drags_of(search(colours->first, colours->second, beam_width));
 }
 
 } // namespace solver
