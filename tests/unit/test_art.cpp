@@ -391,10 +391,17 @@ TEST_F(art, fonts_are_mono_with_the_95_printable_characters)
     }
 }
 
+// A title line shows only the rows its reveal uncovers, and rules lines with
+// their one-pixel shadow stand a line step apart: the ink must fit both.
 TEST_F(art, title_and_rules_font_fits_its_lines)
 {
-    EXPECT_LE(text_height(f16), rules_line_step);
-    EXPECT_LE(text_height(f16), title_line_step);
+    std::string all;
+    for (int c = ' '; c <= '~'; ++c)
+        all += char(c);
+    const ink_box ink = ink_of(f16, all.c_str(), {0, 0});
+    ASSERT_GT(ink.pixels, 0);
+    EXPECT_LT(ink.y1, title_line_step);
+    EXPECT_LE(ink.y1 - ink.y0 + 2, rules_line_step);
     for (int c = ' '; c <= '~'; ++c) {
         const char s[2] = {char(c), 0};
         EXPECT_LE(text_length(f16, s), reveal_steps_per_byte) << "'" << s << "'";

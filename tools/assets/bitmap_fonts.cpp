@@ -36,13 +36,14 @@ struct font_spec
 // F16: title lines are revealed 13 columns per character on 25-row lines,
 // rules lines stand 20 rows apart and "DALEJ" must sit inside its frame,
 // whose inside starts 5 rows below where it is printed: the capitals take
-// rows 6..16.
+// rows 9..19, which centres "DALEJ" in its frame and the speed digit on its
+// button; the rows above them stay blank, so lines 20 rows apart never touch.
 // F12: the level number is printed one row above its 14-row strip.
 // F18: the count of wrong cells, two digits in a 50 x 40 area.
 // Only F16 has a width to keep; the others take their natural advances.
 static const font_spec font_specs[] = {
     {"F12.pcx", "DejaVuSans-Bold.ttf", 12, 14, 11, 16},
-    {"F16.pcx", "DejaVuSans-Bold.ttf", 15, 20, 17, 13},
+    {"F16.pcx", "DejaVuSans-Bold.ttf", 15, 24, 20, 13},
     {"F18.pcx", "DejaVuSans-Bold.ttf", 26, 28, 21, 32},
 };
 
