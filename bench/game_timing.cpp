@@ -169,8 +169,13 @@ TEST_P(GameTiming, Figures)
 {
     const int depth = GetParam();
     session s;
+    std::string why;
+    s.folder = test_folder();
+    s.display = start_x_display(depth, why);
+    ASSERT_TRUE(s.display) << why;
     const auto started = clock_type::now();
-    ASSERT_TRUE(start_session(s, depth));
+    s.game = start_game(*s.display, {}, s.folder, why);
+    ASSERT_TRUE(s.game) << why;
     double window_up = -1;
     while (seconds_since(started) < 10) {
         if (const auto w = find_window(*s.display, "Kesmora v 1.0")) {

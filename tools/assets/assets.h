@@ -27,6 +27,13 @@ picture draw_finale_picture(const picture &game_picture);
 void draw_tile_strip(picture &sheet);
 picture draw_sprite_sheet(const typefaces &type, const picture &game_picture);
 
+// One tile of a colour, face and emblem, over 0 .. cell_size in the current
+// user space.
+void draw_tile_art(cairo_t *cr, int colour);
+
+// The desktop icon at each size, as <dir>/<size>x<size>/kesmora.png.
+void write_icons(const std::string &dir);
+
 picture draw_pointer();
 
 // F12, F16 and F18 into a directory.

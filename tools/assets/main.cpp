@@ -1,6 +1,6 @@
 // kesmora_assets: writes the game's data files (pictures, fonts, the click
-// and the text) into a directory. Deterministic: every run writes the same
-// bytes.
+// and the text) into a directory, or with --icons the desktop icons.
+// Deterministic: every run writes the same bytes.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -30,12 +30,16 @@ static void write_all(const std::string &dir)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output-dir>\n", argv[0]);
+    const bool icons = argc == 3 && std::string(argv[1]) == "--icons";
+    if (argc != 2 && !icons) {
+        std::fprintf(stderr, "usage: %s [--icons] <output-dir>\n", argv[0]);
         return 2;
     }
     try {
-        write_all(argv[1]);
+        if (icons)
+            write_icons(argv[2]);
+        else
+            write_all(argv[1]);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "kesmora_assets: %s\n", e.what());
         return 1;

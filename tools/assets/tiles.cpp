@@ -106,11 +106,17 @@ static void draw_emblem(cairo_t *cr, const tile_look &look)
     cairo_new_path(cr);
 }
 
-static picture draw_tile(const tile_look &look)
+void draw_tile_art(cairo_t *cr, int colour)
+{
+    const tile_look look{tile_base_colours[colour], tile_emblems[colour]};
+    draw_face(cr, look.base);
+    draw_emblem(cr, look);
+}
+
+static picture draw_tile(int colour)
 {
     drawing d = start_drawing(cell_size, cell_size);
-    draw_face(d.cr, look.base);
-    draw_emblem(d.cr, look);
+    draw_tile_art(d.cr, colour);
     picture p = picture_from_surface(d.surface);
     finish_drawing(d);
     return p;
@@ -119,7 +125,7 @@ static picture draw_tile(const tile_look &look)
 void draw_tile_strip(picture &sheet)
 {
     for (int v = 0; v < tile_colours; ++v) {
-        picture tile = draw_tile({tile_base_colours[v], tile_emblems[v]});
+        picture tile = draw_tile(v);
         region r = tile_region(v);
         for (int y = 1; y < r.h; ++y)
             for (int x = 1; x < r.w; ++x)

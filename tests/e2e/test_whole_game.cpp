@@ -1,0 +1,171 @@
+// The game played to its end by the automatic player, in the real window
+// and from screenshots alone: every level read, solved and played with real
+// drags at speed "1", its complete screen clicked away and the next level
+// saved; after the last level the finale's caption and Esc hint, Esc ending
+// the crossing, the closing bars and a clean exit; and a next start back at
+// level 1. The speed button is cycled once on the way.
+//
+// The short path starts from a saved level 24; the whole game from level 1
+// runs on demand (tests/e2e/whole_game.sh).
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "player.h"
+#include "resources/progress.h"
+#include "screens/finale.h"
+
+namespace
+{
+constexpr int display_depth = 16;
+constexpr auto window_limit = 10s;
+// The caption comes at crossing position 80, about 16 s after the finale's
+// curtain, and the hint at 140, about 12 s later; a busy machine loses ticks.
+constexpr auto caption_limit = 60s;
+constexpr auto hint_limit = 60s;
+constexpr auto bars_limit = 10s;
+constexpr auto exit_limit = 15s;
+constexpr auto exit_poll = 20ms;
+// Columns 1..n and 800 - n..799 black, n counting to 399: a bar step is
+// 6 ms, and the last picture before the exit may come a few steps early.
+constexpr int bars_started = 10;
+constexpr int bars_nearly_closed = 300;
+
+using clock_type = std::chrono::steady_clock;
+
+std::string progress_text(int level)
+{
+    return std::to_string(level * progress_scale) + "\n";
+}
+
+double seconds_since(clock_type::time_point start)
+{
+    return std::chrono::duration<double>(clock_type::now() - start).count();
+}
+
+bool column_black(const image &p, int x)
+{
+    for (int y = 0; y < screen_height; ++y)
+        if (!looks_like(pixel_at(p, x, y), {0, 0, 0}))
+            return false;
+    return true;
+}
+
+// How far both closing bars have come in.
+int bars_width(const image &p)
+{
+    int n = 0;
+    while (n + 1 < screen_width / 2 && column_black(p, n + 1) && column_black(p, screen_width - 1 - n))
+        ++n;
+    return n;
+}
+
+// From the finale's curtain to the end of the program: the caption before
+// the hint, Esc held, the bars closing, exit status 0.
+testing::AssertionResult watch_finale(session &s)
+{
+    const auto start = clock_type::now();
+    const look caption = sprite_look(finale_caption_sprite, finale_caption_at);
+    const look hint = text_look("grafika/F12.pcx", esc_hint_at, esc_hint_colour, esc_hint);
+    image seen;
+    auto caption_shown = [&](const image &p) { return bool(shows_look(p, caption, "the caption")); };
+    if (auto shown = wait_until(s, "the finale's caption", caption_limit, caption_shown, &seen); !shown)
+        return shown;
+    if (shows_look(seen, hint, "the hint"))
+        return testing::AssertionFailure() << "the Esc hint came with the caption; screenshot: "
+                                           << save_shot(s, seen, "finale caption");
+    std::cout << "finale: caption after " << seconds_since(start) << " s" << std::endl;
+    auto hint_shown = [&](const image &p) { return bool(shows_look(p, hint, "the hint")); };
+    if (auto shown = wait_until(s, "the finale's Esc hint", hint_limit, hint_shown, &seen); !shown)
+        return shown;
+    std::cout << "finale: hint after " << seconds_since(start) << " s" << std::endl;
+    if (auto kept = shows_look(seen, caption, "the caption beside the hint"); !kept)
+        return kept << "; screenshot: " << save_shot(s, seen, "finale hint");
+
+    const int before = bars_width(seen);
+    if (!hold_key(*s.display, "Escape"))
+        return testing::AssertionFailure() << "xdotool could not hold Esc";
+    auto closing = [&](const image &p) { return bars_width(p) >= before + bars_started; };
+    if (auto begun = wait_until(s, "the closing bars after Esc", bars_limit, closing, &seen); !begun)
+        return begun;
+
+    // The window goes with the last bar step: the widest bars seen on the way.
+    int widest = bars_width(seen);
+    const auto deadline = clock_type::now() + exit_limit;
+    while (!wait_for_exit(*s.game, 0ms).finished && clock_type::now() < deadline) {
+        const image now = grab(s);
+        if (const int width = bars_width(now); width > widest) {
+            widest = width;
+            seen = now;
+        }
+        std::this_thread::sleep_for(exit_poll);
+    }
+    if (auto ended = expect_clean_exit(s, 0ms); !ended)
+        return ended;
+    if (widest < bars_nearly_closed)
+        return testing::AssertionFailure() << "the bars were seen " << widest << " columns wide at most; screenshot: "
+                                           << save_shot(s, seen, "closing bars");
+    return testing::AssertionSuccess();
+}
+
+// A start after the end: level 1 again, from the file the finale left.
+void start_again(session &s)
+{
+    const std::string progress = s.game->directory + "/data.txt";
+    game_setup setup;
+    setup.progress = read_text(progress);
+    std::string why;
+    s.game = start_game(*s.display, setup, s.folder + "/next_start", why);
+    ASSERT_TRUE(s.game) << why;
+    ASSERT_TRUE(find_game_window(s, window_limit));
+    opening seen;
+    ASSERT_TRUE(play_to_first_level(s, seen));
+    EXPECT_TRUE(shows_level_banner(seen.dealt, 1)) << save_shot(s, seen.dealt, "next start");
+    ASSERT_TRUE(move_to(s, idle_point));
+    ASSERT_TRUE(hold_key(*s.display, "Escape"));
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+    EXPECT_TRUE(holds_level(s.game->directory + "/data.txt", level_count + 1)) << "Esc at level 1 saved";
+}
+
+void play_game_from(int first_level)
+{
+    const auto start = clock_type::now();
+    game_setup setup;
+    if (first_level > 1)
+        setup.progress = progress_text(first_level);
+    session s;
+    ASSERT_TRUE(start_session(s, display_depth, setup));
+    ASSERT_TRUE(find_game_window(s, window_limit));
+    opening seen;
+    ASSERT_TRUE(play_to_first_level(s, seen));
+    ASSERT_TRUE(shows_level_banner(seen.dealt, first_level)) << save_shot(s, seen.dealt, "first level");
+    ASSERT_TRUE(check_speed_cycle(s));
+
+    image dealt = seen.dealt;
+    for (int level = first_level; level <= level_count; ++level) {
+        if (level > first_level) {
+            ASSERT_TRUE(wait_for_deal(s, level, dealt));
+        }
+        level_log log;
+        log.level = level;
+        ASSERT_TRUE(solve_level(s, dealt, log)) << describe(log);
+        std::cout << describe(log) << std::endl;
+        ASSERT_TRUE(finish_level(s, level));
+    }
+    ASSERT_TRUE(watch_finale(s));
+    ASSERT_TRUE(holds_level(s.game->directory + "/data.txt", level_count + 1));
+    std::cout << "levels " << first_level << ".." << level_count << " and the finale: " << seconds_since(start)
+              << " s" << std::endl;
+    start_again(s);
+}
+
+TEST(whole_game, last_two_levels_the_finale_and_a_fresh_start)
+{
+    play_game_from(level_count - 1);
+}
+
+TEST(whole_game, DISABLED_every_level_from_the_first)
+{
+    play_game_from(1);
+}
+}  // namespace

@@ -1,0 +1,181 @@
+#!/bin/sh
+# Builds the Debian package, unpacks it (never installs it on the machine)
+# and checks what a player gets: the files in their places, and a launcher
+# that starts the game in the player's own folder, linked to the data.
+# Usage: check_package.sh <CPackConfig.cmake> <scratch-dir>
+set -eu
+
+cpack_config=$1
+# A space in every path the launcher handles proves its quoting.
+scratch="$2/with space"
+window_title="Kesmora v 1.0"
+saved_progress="15838"  # level 2, as the game writes it
+
+rm -rf "$2"
+mkdir -p "$scratch"
+
+xvfb_pid=""
+game_pid=""
+stop_processes() {
+    if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap stop_processes EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# --- the package ------------------------------------------------------------
+
+cpack -G DEB --config "$cpack_config" -B "$scratch/package" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log" >&2; fail "cpack did not build the package"; }
+set -- "$scratch"/package/kesmora_*.deb
+[ $# -eq 1 ] && [ -f "$1" ] || fail "expected one kesmora_*.deb, found: $*"
+deb=$1
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = kesmora ] || fail "Package is '$(field Package)'"
+[ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ -n "$(field Description)" ] || fail "no Description"
+# The game links Allegro: computed dependencies must name it.
+field Depends | grep -q 'liballegro4' || fail "Depends lacks Allegro: '$(field Depends)'"
+
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+
+for path in \
+    usr/games/kesmora \
+    usr/lib/games/kesmora/kesmora \
+    usr/share/kesmora/tekst.txt \
+    usr/share/kesmora/grafika/kes_abc.bmp \
+    usr/share/kesmora/grafika/F18.pcx \
+    usr/share/kesmora/muz/snd1.wav \
+    usr/share/kesmora/muz/muz7.kes \
+    usr/share/applications/kesmora.desktop; do
+    [ -f "$root/$path" ] || fail "the package lacks $path"
+done
+for program in usr/games/kesmora usr/lib/games/kesmora/kesmora; do
+    [ -x "$root/$program" ] || fail "$program is not executable"
+done
+[ ! -e "$root/usr/share/kesmora/data.txt" ] || fail "the package carries a data.txt"
+
+# A PNG's width and height are the big-endian words at bytes 16 and 20.
+png_size() {
+    od -An -tu1 -j16 -N8 "$1" |
+        awk '{ print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8 }'
+}
+for size in 48x48 128x128 256x256; do
+    icon="$root/usr/share/icons/hicolor/$size/apps/kesmora.png"
+    [ -f "$icon" ] || fail "no $size icon"
+    [ "$(png_size "$icon")" = "$size" ] || fail "the $size icon is $(png_size "$icon")"
+done
+
+desktop="$root/usr/share/applications/kesmora.desktop"
+grep -qx 'Exec=kesmora' "$desktop" || fail "the menu entry does not start the launcher"
+grep -qx 'Icon=kesmora' "$desktop" || fail "the menu entry does not name the icon"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$desktop" || fail "the menu entry is not valid"
+fi
+
+# --- the launcher in a private X server ---------------------------------------
+
+Xvfb -displayfd 3 -screen 0 1024x768x16 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+i=0
+until [ -s "$scratch/display" ]; do
+    i=$((i + 1))
+    [ $i -le 100 ] || fail "Xvfb did not start"
+    sleep 0.1
+done
+display=":$(head -n1 "$scratch/display")"
+
+# Starts the launcher at $1 with the environment given after it and leaves
+# the game's pid in game_pid; the launcher execs the game in its own process.
+start_launcher() {
+    launcher=$1
+    shift
+    env -i PATH=/usr/bin:/bin DISPLAY="$display" ALSOFT_DRIVERS=null "$@" "$launcher" \
+        >"$scratch/game.out" 2>&1 &
+    game_pid=$!
+}
+
+# Polls a condition every 0.1 s for at most 15 s while the game runs.
+await() {
+    what=$1
+    shift
+    i=0
+    until "$@"; do
+        i=$((i + 1))
+        kill -0 "$game_pid" 2>/dev/null || { cat "$scratch/game.out" >&2; fail "the game ended"; }
+        [ $i -le 150 ] || fail "no $what within 15 s"
+        sleep 0.1
+    done
+}
+
+runs_game_of() {
+    [ "$(readlink -f "/proc/$game_pid/exe")" = "$1/usr/lib/games/kesmora/kesmora" ]
+}
+
+shows_window() {
+    DISPLAY="$display" xdotool search --name "^$window_title\$" >/dev/null 2>&1
+}
+
+stop_game() {
+    kill "$game_pid"
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+}
+
+# The game from the unpacked tree at $2 runs in $1, the data named after
+# them are links into that tree, and the player's progress is still there.
+check_player_folder() {
+    folder=$1
+    tree=$2
+    shift 2
+    await "game from $tree" runs_game_of "$tree"
+    [ "$(readlink "/proc/$game_pid/cwd")" = "$folder" ] ||
+        fail "the game runs in '$(readlink "/proc/$game_pid/cwd")', not '$folder'"
+    for name in "$@"; do
+        [ -L "$folder/$name" ] || fail "$folder/$name is not a link"
+        [ "$(readlink "$folder/$name")" = "$tree/usr/share/kesmora/$name" ] ||
+            fail "$folder/$name points to '$(readlink "$folder/$name")'"
+    done
+    [ "$(cat "$folder/data.txt")" = "$saved_progress" ] || fail "the player's data.txt changed"
+}
+
+home="$scratch/home"
+xdg="$scratch/xdg data"
+# Each player folder starts with progress of its own, which must survive.
+for folder in "$home/.local/share/kesmora" "$xdg/kesmora"; do
+    mkdir -p "$folder"
+    echo "$saved_progress" >"$folder/data.txt"
+done
+
+# XDG_DATA_HOME unset, then relative (ignored): the folder under HOME.
+start_launcher "$root/usr/games/kesmora" HOME="$home"
+check_player_folder "$home/.local/share/kesmora" "$root" grafika muz tekst.txt
+await "window titled '$window_title'" shows_window
+stop_game
+start_launcher "$root/usr/games/kesmora" HOME="$home" XDG_DATA_HOME="relative/path"
+check_player_folder "$home/.local/share/kesmora" "$root" grafika muz tekst.txt
+stop_game
+
+# XDG_DATA_HOME set; the installation has moved since the links were made.
+moved="$scratch/moved root"
+start_launcher "$root/usr/games/kesmora" HOME="$home" XDG_DATA_HOME="$xdg"
+check_player_folder "$xdg/kesmora" "$root" grafika muz tekst.txt
+stop_game
+# A player's own text file in place of the link stays as it is.
+mv "$root" "$moved"
+rm "$xdg/kesmora/tekst.txt"
+echo "own text" >"$xdg/kesmora/tekst.txt"
+start_launcher "$moved/usr/games/kesmora" HOME="$home" XDG_DATA_HOME="$xdg"
+check_player_folder "$xdg/kesmora" "$moved" grafika muz
+[ ! -L "$xdg/kesmora/tekst.txt" ] && [ "$(cat "$xdg/kesmora/tekst.txt")" = "own text" ] ||
+    fail "the player's own tekst.txt was replaced"
+stop_game
+
+echo "package $(basename "$deb"): contents, launcher and player folders as expected"
