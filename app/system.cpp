@@ -9,6 +9,7 @@
 #include "board/shifts.h"
 #include "resources/font_check.h"
 #include "resources/music.h"
+#include "resources/picture_check.h"
 #include "resources/text_slots.h"
 
 BITMAP *background;
@@ -56,7 +57,7 @@ static BITMAP *make_bitmap(int w, int h)
 
 BITMAP *load_picture(const char *path)
 {
-    BITMAP *bmp = load_bmp(path, default_palette);
+    BITMAP *bmp = picture_file_is_whole(path) ? load_bmp(path, default_palette) : nullptr;
     if (!bmp)
         fail_startup("missing or unreadable picture", path);
     return bmp;

@@ -24,10 +24,6 @@ constexpr size_t garbage_bytes = 4096;
 enum class fault { missing, empty, cut_in_half, garbage };
 using faults = std::vector<fault>;
 const faults all_faults{fault::missing, fault::empty, fault::cut_in_half, fault::garbage};
-// Allegro's BMP reader takes a picture cut short for a whole one (the rows
-// it misses read as end-of-file bytes), and the game does not yet compare
-// a picture's size with its header: those cases wait, disabled, below.
-const faults picture_faults{fault::missing, fault::empty, fault::garbage};
 
 const char *name_of(fault f)
 {
@@ -175,12 +171,7 @@ class start_up_picture : public testing::TestWithParam<const char *>
 
 TEST_P(start_up_picture, any_fault_stops_the_game_with_a_message_naming_it)
 {
-    EXPECT_TRUE(stop_on_every_fault(GetParam(), picture_faults));
-}
-
-TEST_P(start_up_picture, DISABLED_a_picture_cut_in_half_stops_the_game_with_a_message_naming_it)
-{
-    EXPECT_TRUE(stop_on_every_fault(GetParam(), {fault::cut_in_half}));
+    EXPECT_TRUE(stop_on_every_fault(GetParam(), all_faults));
 }
 
 INSTANTIATE_TEST_SUITE_P(data, start_up_picture,
@@ -193,7 +184,7 @@ TEST(game_background_file, any_fault_stops_the_game_when_the_rules_page_is_left)
 {
     const std::string file = "grafika/kes_tlo.bmp";
     std::vector<damaged_game> games;
-    ASSERT_TRUE(start_damaged_games(file, picture_faults, games));
+    ASSERT_TRUE(start_damaged_games(file, all_faults, games));
     for (damaged_game &g : games) {
         ASSERT_TRUE(find_game_window(g.s, window_limit)) << name_of(g.kind);
         image seen;
