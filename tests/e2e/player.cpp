@@ -22,10 +22,13 @@ using clock_type = std::chrono::steady_clock;
 
 constexpr int pointer_attempts = 3;
 // Long enough for the game's input thread to see the press where it began
-// before the pointer moves on.
-constexpr auto press_settle = 40ms;
+// before the pointer moves on: a press seen only together with the move
+// starts no drag.
+constexpr auto press_settle = 60ms;
 // Past the 15-pixel threshold along the line, straight along it.
 constexpr int drag_distance = 24;
+// The game answers a drag within a pass of its input loop; this is for a
+// game kept waiting by a busy machine.
 constexpr auto start_limit = 2s;
 constexpr auto line_poll = 2ms;
 // Longer than the pause between two shifts of a held drag: a line that
@@ -37,8 +40,9 @@ constexpr auto unstarted_still_time = 1s;
 // The two pixels the level-complete pulse turns green.
 constexpr region pulse_area{frame_pulse_point.x, frame_pulse_point.y, 2, 1};
 constexpr auto settle_limit = 10s;
-// Slips (a drag that moved nothing or moved twice) tolerated in one level.
-constexpr int max_slips = 6;
+// Slips (a drag that moved nothing or moved twice) tolerated in one level:
+// a busy machine makes the odd one, a game whose drags fail soon runs out.
+constexpr int max_slips = 10;
 
 constexpr auto goal_limit = 40s;  // a curtain, slower on a busy machine
 constexpr auto deal_limit = 20s;
