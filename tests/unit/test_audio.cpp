@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "resources/audio.h"
+#include "support/stream_calls.h"
 
 namespace {
 
@@ -110,26 +111,12 @@ std::string stderr_of(const std::function<void()> &call)
     return text.str();
 }
 
-struct recorded_call
-{
-    const stream_handle *handle;
-    stream_call call;
-    float value;
-};
-
-std::vector<recorded_call> recorded;
-
-void record(const stream_handle &s, stream_call call, float value)
-{
-    recorded.push_back({&s, call, value});
-}
-
 class audio_adapter : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        recorded.clear();
+        recorded_calls.clear();
         on_stream_call = nullptr;
     }
     void TearDown() override { on_stream_call = nullptr; }
@@ -265,7 +252,7 @@ TEST_F(audio_adapter, the_observer_hears_every_call_with_the_callers_handle)
 {
     stream_handle real = open_test_stream(long_tone());
     stream_handle none;
-    on_stream_call = record;
+    on_stream_call = record_stream_call;
 
     setVolume(real, 0.4f);
     setRepeat(real, false);
@@ -274,15 +261,15 @@ TEST_F(audio_adapter, the_observer_hears_every_call_with_the_callers_handle)
     reset(none);
     setRepeat(none, true);
 
-    ASSERT_EQ(recorded.size(), 6u);
+    ASSERT_EQ(recorded_calls.size(), 6u);
     const recorded_call expected[] = {
         {&real, stream_call::set_volume, 0.4f}, {&real, stream_call::set_repeat, 0.0f},
         {&real, stream_call::play, 0.0f},       {&none, stream_call::stop, 0.0f},
         {&none, stream_call::reset, 0.0f},      {&none, stream_call::set_repeat, 1.0f}};
-    for (std::size_t i = 0; i < recorded.size(); ++i) {
-        EXPECT_EQ(recorded[i].handle, expected[i].handle) << i;
-        EXPECT_EQ(recorded[i].call, expected[i].call) << i;
-        EXPECT_EQ(recorded[i].value, expected[i].value) << i;
+    for (std::size_t i = 0; i < recorded_calls.size(); ++i) {
+        EXPECT_EQ(recorded_calls[i].handle, expected[i].handle) << i;
+        EXPECT_EQ(recorded_calls[i].call, expected[i].call) << i;
+        EXPECT_EQ(recorded_calls[i].value, expected[i].value) << i;
     }
 }
 

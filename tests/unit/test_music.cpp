@@ -7,22 +7,9 @@
 #include "board/patterns.h"
 #include "resources/music.h"
 #include "support/headless.h"
+#include "support/stream_calls.h"
 
 namespace {
-
-struct recorded_call
-{
-    const stream_handle *handle;
-    stream_call call;
-    float value;
-};
-
-std::vector<recorded_call> recorded;
-
-void record(const stream_handle &s, stream_call call, float value)
-{
-    recorded.push_back({&s, call, value});
-}
 
 class music : public ::testing::Test
 {
@@ -30,8 +17,8 @@ protected:
     void SetUp() override
     {
         saved_level = current_level;
-        recorded.clear();
-        on_stream_call = record;
+        recorded_calls.clear();
+        on_stream_call = record_stream_call;
     }
     void TearDown() override
     {
@@ -61,21 +48,21 @@ TEST_F(music, a_solved_level_starts_its_group_track_looping_at_nine_tenths)
         int level, group;
     } cases[] = {{1, 0}, {5, 0}, {6, 1}, {13, 2}, {20, 3}, {21, 4}, {25, 4}};
     for (const auto &c : cases) {
-        recorded.clear();
+        recorded_calls.clear();
         current_level = c.level;
 
         start_group_track();
 
         const stream_handle *track = &group_tracks[c.group];
-        ASSERT_EQ(recorded.size(), 3u) << "level " << c.level;
-        EXPECT_EQ(recorded[0].handle, track);
-        EXPECT_EQ(recorded[0].call, stream_call::set_volume);
-        EXPECT_EQ(recorded[0].value, 0.9f);
-        EXPECT_EQ(recorded[1].handle, track);
-        EXPECT_EQ(recorded[1].call, stream_call::set_repeat);
-        EXPECT_EQ(recorded[1].value, 1.0f);
-        EXPECT_EQ(recorded[2].handle, track);
-        EXPECT_EQ(recorded[2].call, stream_call::play);
+        ASSERT_EQ(recorded_calls.size(), 3u) << "level " << c.level;
+        EXPECT_EQ(recorded_calls[0].handle, track);
+        EXPECT_EQ(recorded_calls[0].call, stream_call::set_volume);
+        EXPECT_EQ(recorded_calls[0].value, 0.9f);
+        EXPECT_EQ(recorded_calls[1].handle, track);
+        EXPECT_EQ(recorded_calls[1].call, stream_call::set_repeat);
+        EXPECT_EQ(recorded_calls[1].value, 1.0f);
+        EXPECT_EQ(recorded_calls[2].handle, track);
+        EXPECT_EQ(recorded_calls[2].call, stream_call::play);
     }
 }
 
@@ -85,7 +72,7 @@ TEST_F(music, no_track_starts_outside_the_levels)
         current_level = level;
         start_group_track();
     }
-    EXPECT_TRUE(recorded.empty());
+    EXPECT_TRUE(recorded_calls.empty());
 }
 
 TEST_F(music, a_started_group_track_really_plays_and_repeats)
