@@ -11,32 +11,9 @@
 #include "resources/music.h"
 #include "screens/finale.h"
 #include "support/headless.h"
+#include "support/stream_calls.h"
 
 namespace {
-
-struct track_call
-{
-    int track;  // 4 the last group's track, 5 the finale's, -1 any other
-    stream_call call;
-    float value;
-    std::size_t rests;
-    bool operator==(const track_call &o) const
-    {
-        return track == o.track && call == o.call && value == o.value && rests == o.rests;
-    }
-};
-
-std::ostream &operator<<(std::ostream &out, const track_call &c)
-{
-    return out << "{track " << c.track << ", call " << int(c.call) << ", " << c.value << ", rest " << c.rests << "}";
-}
-
-std::vector<track_call> track_calls;
-void record_track_call(const stream_handle &s, stream_call call, float value)
-{
-    const int track = &s == &group_tracks[4] ? 4 : &s == &finale_track ? 5 : -1;
-    track_calls.push_back({track, call, value, rest_calls.size()});
-}
 
 BITMAP *first_bar_frame;
 void capture_first_bar_frame(unsigned ms)

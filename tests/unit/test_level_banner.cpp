@@ -13,39 +13,9 @@
 #include "resources/music.h"
 #include "screens/level_banner.h"
 #include "support/headless.h"
+#include "support/stream_calls.h"
 
 namespace {
-
-// A stream call as the test sees it: which track, what, and how many rests
-// the game had made by then.
-struct track_call
-{
-    int track;  // -1 the intro, 0..4 a group track, 5 the finale
-    stream_call call;
-    float value;
-    std::size_t rests;
-    bool operator==(const track_call &o) const
-    {
-        return track == o.track && call == o.call && value == o.value && rests == o.rests;
-    }
-};
-
-std::ostream &operator<<(std::ostream &out, const track_call &c)
-{
-    return out << "{track " << c.track << ", call " << int(c.call) << ", " << c.value << ", rest " << c.rests << "}";
-}
-
-std::vector<track_call> track_calls;
-void record_track_call(const stream_handle &s, stream_call call, float value)
-{
-    int track = 5;
-    if (&s == &intro_track)
-        track = -1;
-    for (int g = 0; g < 5; ++g)
-        if (&s == &group_tracks[g])
-            track = g;
-    track_calls.push_back({track, call, value, rest_calls.size()});
-}
 
 class LevelScreens : public ::testing::Test
 {
