@@ -29,14 +29,18 @@ void wait_while_right_button_held()
     }
 }
 
+static painted_face close_button_shown;
+
 // Drawn straight onto the screen: lit while the pointer is on it, plain
 // while it is nowhere in particular, left alone over the board or speed button.
 static void draw_close_button()
 {
-    if (hover_zone == zone_close)
-        draw_sprite_region(screen, close_button_lit_sprite, close_button_at);
-    else if (hover_zone == zone_none)
-        draw_sprite_region(screen, close_button_sprite, close_button_at);
+    if (hover_zone != zone_close && hover_zone != zone_none)
+        return;
+    if (!needs_painting(close_button_shown, hover_zone))
+        return;
+    draw_sprite_region(screen, hover_zone == zone_close ? close_button_lit_sprite : close_button_sprite,
+                       close_button_at);
 }
 
 static input_end run_input_loop()

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include <alsa/asoundlib.h>
+#include <sys/prctl.h>
 
 #include "board/shifts.h"
 #include "resources/font_check.h"
@@ -90,10 +91,26 @@ static void request_window_close()
     window_close_requested = 1;
 }
 
+// The graphics library's background thread, started by allegro_init, wakes
+// every millisecond only to find its 10 ms input poll not yet due: a thousand
+// idle wake-ups a second. A thread takes its timer slack from the thread that
+// starts it, so this one alone is let sleep in to the next poll; the timer
+// thread and the game's own rests, started later, keep their precision.
+constexpr unsigned long background_poll_slack_ns = 9'000'000;
+
+static void start_graphics_library()
+{
+    const int own_slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    prctl(PR_SET_TIMERSLACK, background_poll_slack_ns, 0, 0, 0);
+    const int failed = allegro_init();
+    prctl(PR_SET_TIMERSLACK, own_slack, 0, 0, 0);
+    if (failed != 0)
+        fail_startup("no graphics system (is there a display?)", nullptr);
+}
+
 void init_system()
 {
-    if (allegro_init() != 0)
-        fail_startup("no graphics system (is there a display?)", nullptr);
+    start_graphics_library();
     install_mouse();
     install_keyboard();
     set_color_depth(colour_depth);
@@ -143,14 +160,26 @@ void release_system()
     allegro_exit();
 }
 
+unsigned long present_count;
+
 void present()
 {
     blit(back_buffer, screen, 0, 0, 0, 0, screen_width, screen_height);
+    ++present_count;
 }
 
 void present_rows(int y, int h)
 {
     blit(back_buffer, screen, 0, y, 0, y, screen_width, h);
+    ++present_count;
+}
+
+bool needs_painting(painted_face &shown, long face)
+{
+    if (shown.face == face && shown.presents == present_count)
+        return false;
+    shown = {face, present_count};
+    return true;
 }
 
 void draw_sprite_region(BITMAP *target, const region &r, point at)

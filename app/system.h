@@ -29,6 +29,20 @@ void release_system();
 
 // Copies the whole composition to the screen.
 void present();
+// How many copies of the composition have reached the screen so far.
+extern unsigned long present_count;
+
+// The input loop asks for its button faces on every pass, about a thousand
+// times a second, and each paint of the screen is a trip to the X server.
+// A face remembers what it last painted and under which present, so the very
+// same pixels are not painted again until a present may have covered them.
+struct painted_face
+{
+    long face = -1;
+    unsigned long presents = 0;
+};
+// True when `face` still has to be painted; from then on it counts as painted.
+bool needs_painting(painted_face &shown, long face);
 // Copies rows y .. y + h - 1 of the composition to the screen, for a screen
 // that already shows the rest of it.
 void present_rows(int y, int h);

@@ -107,17 +107,25 @@ static void print_speed_digit(BITMAP *target, rgb colour)
                   "%d", speed_level + 1);
 }
 
+static painted_face speed_digit_shown;
+
+static void show_speed_digit(rgb colour)
+{
+    if (needs_painting(speed_digit_shown, (static_cast<long>(make_colour(colour)) << 8) | speed_level))
+        print_speed_digit(screen, colour);
+}
+
 void handle_speed_button()
 {
     const int pixel = getpixel(screen, mouse_snapshot.x, mouse_snapshot.y);
     if (hover_zone == zone_none) {
-        print_speed_digit(screen, speed_digit_normal);
+        show_speed_digit(speed_digit_normal);
         return;
     }
     if (hover_zone != zone_speed)
         return;
     if (pixel == make_colour(speed_button_face))
-        print_speed_digit(screen, speed_digit_lit);
+        show_speed_digit(speed_digit_lit);
     if (mouse_snapshot.b != 1)
         return;
 
@@ -125,6 +133,7 @@ void handle_speed_button()
     draw_sprite_region(screen, speed_button_sprite, speed_button_at);
     speed_level = (speed_level + 1) % speed_count;
     print_speed_digit(screen, speed_digit_lit);
+    speed_digit_shown = {};
     draw_sprite_region(back_buffer, speed_button_sprite, speed_button_at);
     print_speed_digit(back_buffer, speed_digit_normal);
     play_click(click_volume_speed, click_pitch_speed);

@@ -96,6 +96,39 @@ TEST_F(SpeedButton, HoverLightsTheDigitOnlyOverTheFace)
     EXPECT_EQ(speed_level, 1);
 }
 
+// Idle passes paint the digit once, not a thousand times a second; a present
+// that covers it with back_buffer's copy gets it painted again.
+TEST_F(SpeedButton, LitDigitSurvivesAPresentAndIsNotRepaintedWhileShown)
+{
+    const point p = face_point();
+    ASSERT_GE(p.x, 0);
+    hover(p.x, p.y, zone_speed, 0);
+    handle_speed_button();
+    ASSERT_TRUE(shows_digit(screen, speed_digit_lit));
+
+    present();
+    ASSERT_TRUE(shows_digit(screen, speed_digit_normal));
+    handle_speed_button();
+    EXPECT_TRUE(shows_digit(screen, speed_digit_lit));
+
+    hover(10, 10, zone_none, 0);
+    handle_speed_button();
+    EXPECT_TRUE(shows_digit(screen, speed_digit_normal));
+
+    // A mark left on a stroke of the digit without a present stays: nothing
+    // was painted over it.
+    point stroke{-1, -1};
+    for (int y = 40; y < 80 && stroke.x < 0; ++y)
+        for (int x = 20; x < 60 && stroke.x < 0; ++x)
+            if (getpixel(screen, x, y) == make_colour(speed_digit_normal))
+                stroke = {x, y};
+    ASSERT_GE(stroke.x, 0);
+    const int mark = make_colour({255, 0, 255});
+    putpixel(screen, stroke.x, stroke.y, mark);
+    handle_speed_button();
+    EXPECT_EQ(getpixel(screen, stroke.x, stroke.y), mark);
+}
+
 TEST_F(SpeedButton, OtherZonesAndButtonsDoNothing)
 {
     const point p = face_point();
