@@ -1,24 +1,31 @@
 // How the running game keeps time and how light it is, measured from outside
 // in a real window: line shifts at speeds "1" and "5" and both curtains
 // against their ideal on the game's clock, start-up to window, CPU while the
-// input loop idles, peak memory. One line of figures per display depth.
+// input loop idles, peak memory; on a 16-bit and a 24-bit display. A peer,
+// the puzzle collection's "Sixteen", is measured the same way where a figure
+// applies to both, and one table shows them side by side with our goals.
 //
-// Not a test: run it with bench/game_timing.sh, which prints the table.
+// Not a test: run it with ./bench.sh.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "board/shifts.h"
 #include "game_screen.h"
+#include "input.h"
 #include "session.h"
 
 namespace {
@@ -29,6 +36,28 @@ double seconds_since(clock_type::time_point t)
 {
     return std::chrono::duration<double>(clock_type::now() - t).count();
 }
+
+constexpr const char *peer_program = "/usr/games/sgt-sixteen";
+constexpr const char *peer_title = "Sixteen";
+// The peer's arrows, in its window: a top, right, bottom and left one twice.
+constexpr point peer_arrows[] = {{72, 48}, {264, 97}, {168, 289}, {24, 193},
+                                 {120, 48}, {264, 145}, {216, 289}, {24, 241}};
+
+constexpr double not_measured = -1;
+
+struct figures
+{
+    double window_up = not_measured;  // s
+    double peak_rss = not_measured;   // MB
+    double idle_cpu = not_measured;   // %
+    double shift_1 = not_measured;    // ratios to the ideal
+    double shift_5 = not_measured;
+    double level_curtain = not_measured;
+    double rules_curtain = not_measured;
+};
+
+// Filled by the cases, keyed by who and depth; printed once all have run.
+std::map<std::pair<std::string, int>, figures> measured;
 
 constexpr rgb light_line{155, 150, 150};
 constexpr int probe_x = 11;  // an odd column: the band's stripes fall on even ones
@@ -161,7 +190,50 @@ long peak_rss_kb(pid_t pid)
     return -1;
 }
 
+// CPU used by a process over ten seconds of doing nothing, in % of one core.
+double idle_cpu_of(pid_t pid)
+{
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const long ticks_before = cpu_ticks(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    return 100.0 * (cpu_ticks(pid) - ticks_before) / sysconf(_SC_CLK_TCK) / 10.0;
+}
+
+// Seconds from `started` until a window with this title is mapped; -1 if none
+// comes within ten seconds.
+double wait_for_window(const x_display &x, const std::string &title, clock_type::time_point started,
+                       x_window &found)
+{
+    while (seconds_since(started) < 10) {
+        if (const auto w = find_window(x, title)) {
+            found = *w;
+            return seconds_since(started);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return -1;
+}
+
+pid_t start_peer(const x_display &x)
+{
+    const std::string display = "DISPLAY=" + display_name(x);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        putenv(const_cast<char *>(display.c_str()));
+        execl(peer_program, peer_program, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
 class GameTiming : public ::testing::TestWithParam<int>
+{
+};
+
+class PeerFigures : public ::testing::TestWithParam<int>
 {
 };
 
@@ -176,15 +248,7 @@ TEST_P(GameTiming, Figures)
     const auto started = clock_type::now();
     s.game = start_game(*s.display, {}, s.folder, why);
     ASSERT_TRUE(s.game) << why;
-    double window_up = -1;
-    while (seconds_since(started) < 10) {
-        if (const auto w = find_window(*s.display, "Kesmora v 1.0")) {
-            window_up = seconds_since(started);
-            s.window = *w;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    const double window_up = wait_for_window(*s.display, "Kesmora v 1.0", started, s.window);
     ASSERT_GT(window_up, 0);
 
     image seen;
@@ -200,19 +264,99 @@ TEST_P(GameTiming, Figures)
     const double speed5 = median_shift(s, 5);
 
     ASSERT_TRUE(move_to(s, idle_point));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const long ticks_before = cpu_ticks(s.game->pid);
-    std::this_thread::sleep_for(std::chrono::seconds(10));
-    const double idle_cpu = 100.0 * (cpu_ticks(s.game->pid) - ticks_before) / sysconf(_SC_CLK_TCK) / 10.0;
+    const double idle_cpu = idle_cpu_of(s.game->pid);
     const long rss = peak_rss_kb(s.game->pid);
 
-    std::printf("| %2d-bit | %6.3f s | %6.1f MB | %5.1f %% | %5.3f | %5.3f | %5.3f | %5.3f |\n", depth, window_up,
-                rss / 1024.0, idle_cpu, speed1, speed5, level_curtain, rules_curtain);
-    std::fflush(stdout);
+    measured[{"Kesmora", depth}] = {window_up, rss / 1024.0, idle_cpu, speed1, speed5, level_curtain, rules_curtain};
     hold_key(*s.display, "Escape");
     EXPECT_TRUE(expect_clean_exit(s, std::chrono::seconds(20)));
 }
 
+// The peer gets the same start, a game of a few moves and the same idle test.
+TEST_P(PeerFigures, Figures)
+{
+    if (access(peer_program, X_OK) != 0)
+        GTEST_SKIP() << peer_program << " is not installed";
+    std::string why;
+    const auto display = start_x_display(GetParam(), why);
+    ASSERT_TRUE(display) << why;
+    const auto started = clock_type::now();
+    const pid_t pid = start_peer(*display);
+    ASSERT_GT(pid, 0);
+    x_window window;
+    const double window_up = wait_for_window(*display, peer_title, started, window);
+    if (window_up > 0) {
+        for (const point arrow : peer_arrows) {
+            move_pointer(*display, window, arrow);
+            press_left_button(*display);
+            release_left_button(*display);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        move_pointer(*display, window, {window.width / 2, window.height - 10});
+        figures f;
+        f.window_up = window_up;
+        f.idle_cpu = idle_cpu_of(pid);
+        f.peak_rss = peak_rss_kb(pid) / 1024.0;
+        measured[{"sgt-sixteen", GetParam()}] = f;
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    ASSERT_GT(window_up, 0) << "the peer's window never came up";
+}
+
 INSTANTIATE_TEST_SUITE_P(Depth, GameTiming, ::testing::Values(16, 24));
+INSTANTIATE_TEST_SUITE_P(Depth, PeerFigures, ::testing::Values(16, 24));
+
+// A cell of the table: the figure, and for ours whether it meets its goal.
+std::string cell(double value, const char *format, double goal)
+{
+    if (value == not_measured)
+        return "–";
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return goal > 0 ? std::string(text) + (value <= goal ? " ✓" : " ✗") : text;
+}
+
+struct table_row
+{
+    const char *name;
+    const char *goal;
+    const char *format;
+    double figures::*field;
+    double goal_16, goal_24;
+};
+
+constexpr table_row table_rows[] = {
+    {"start to window", "≤ 0.15 s", "%.3f s", &figures::window_up, 0.15, 0.15},
+    {"peak RSS, playing", "≤ 30 MB", "%.1f MB", &figures::peak_rss, 30, 30},
+    {"CPU while idle", "≤ 3 %", "%.1f %%", &figures::idle_cpu, 3, 3},
+    {"shift at \"1\" / ideal", "≤ 1.05", "%.3f", &figures::shift_1, 1.05, 1.05},
+    {"shift at \"5\" / ideal", "≤ 1.03", "%.3f", &figures::shift_5, 1.03, 1.03},
+    {"level curtain / ideal", "≤ 1.10 (16) 1.12 (24)", "%.3f", &figures::level_curtain, 1.10, 1.12},
+    {"rules curtain / ideal", "≤ 1.30 (16) 1.55 (24)", "%.3f", &figures::rules_curtain, 1.30, 1.55},
+};
+
+class print_table : public ::testing::Environment
+{
+    void TearDown() override
+    {
+        const figures none;
+        auto of = [&](const char *who, int depth) {
+            const auto found = measured.find({who, depth});
+            return found == measured.end() ? none : found->second;
+        };
+        std::printf("\n| figure | goal | Kesmora 16-bit | Kesmora 24-bit | sgt-sixteen 16-bit | sgt-sixteen 24-bit |\n");
+        std::printf("|---|---|---|---|---|---|\n");
+        for (const table_row &r : table_rows)
+            std::printf("| %s | %s | %s | %s | %s | %s |\n", r.name, r.goal,
+                        cell(of("Kesmora", 16).*r.field, r.format, r.goal_16).c_str(),
+                        cell(of("Kesmora", 24).*r.field, r.format, r.goal_24).c_str(),
+                        cell(of("sgt-sixteen", 16).*r.field, r.format, 0).c_str(),
+                        cell(of("sgt-sixteen", 24).*r.field, r.format, 0).c_str());
+        std::fflush(stdout);
+    }
+};
+
+const auto *const table = ::testing::AddGlobalTestEnvironment(new print_table);
 
 }  // namespace

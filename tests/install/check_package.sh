@@ -2,10 +2,12 @@
 # Builds the Debian package, unpacks it (never installs it on the machine)
 # and checks what a player gets: the files in their places, and a launcher
 # that starts the game in the player's own folder, linked to the data.
-# Usage: check_package.sh <CPackConfig.cmake> <scratch-dir>
+# Usage: check_package.sh <CPackConfig.cmake> <scratch-dir> <fixed_rand.so>
 set -eu
 
 cpack_config=$1
+# Preloaded into the game so that every level is dealt already solved.
+fixed_rand=$3
 # A space in every path the launcher handles proves its quoting.
 scratch="$2/with space"
 window_title="Kesmora v 1.0"
@@ -102,7 +104,7 @@ start_launcher() {
     game_pid=$!
 }
 
-# Polls a condition every 0.1 s for at most 15 s while the game runs.
+# Polls a condition every 0.1 s, at most 150 times, while the game runs.
 await() {
     what=$1
     shift
@@ -110,7 +112,7 @@ await() {
     until "$@"; do
         i=$((i + 1))
         kill -0 "$game_pid" 2>/dev/null || { cat "$scratch/game.out" >&2; fail "the game ended"; }
-        [ $i -le 150 ] || fail "no $what within 15 s"
+        [ $i -le 150 ] || fail "no $what after $i looks"
         sleep 0.1
     done
 }
@@ -178,4 +180,33 @@ check_player_folder "$xdg/kesmora" "$moved" grafika muz
     fail "the player's own tekst.txt was replaced"
 stop_game
 
-echo "package $(basename "$deb"): contents, launcher and player folders as expected"
+# --- a level solved through the launcher ----------------------------------------
+
+# The game writes its progress into the folder it runs in, and nowhere else.
+# With the deal left unshuffled, level 2 is solved as soon as it is dealt;
+# clicking the DALEJ button (and then anywhere) again and again carries the
+# game through the title, the rules and the level-complete screen.
+dalej_x=393
+dalej_y=489
+player="$scratch/solver home"
+mkdir -p "$player/.local/share/kesmora"
+echo "$saved_progress" >"$player/.local/share/kesmora/data.txt"
+start_launcher "$moved/usr/games/kesmora" HOME="$player" LD_PRELOAD="$fixed_rand" KESMORA_TEST_RAND=
+await "window titled '$window_title'" shows_window
+
+progress_saved() {
+    [ "$(cat "$player/.local/share/kesmora/data.txt")" != "$saved_progress" ] && return 0
+    DISPLAY="$display" xdotool mousemove "$dalej_x" "$dalej_y" sleep 0.3 mousedown 1 sleep 0.15 mouseup 1
+    return 1
+}
+await "progress saved in the player's folder" progress_saved
+stop_game
+# The clicks may have carried the game through a further level or two.
+saved=$(tr -d '\r\n' <"$player/.local/share/kesmora/data.txt")
+[ $((saved % 7919)) -eq 0 ] && [ $((saved / 7919)) -ge 3 ] && [ $((saved / 7919)) -le 6 ] ||
+    fail "the player's data.txt holds '$saved', not a level past 2"
+strays=$(find "$scratch" "$moved" -name data.txt ! -path "$player/.local/share/kesmora/data.txt" \
+    ! -path "$home/.local/share/kesmora/data.txt" ! -path "$xdg/kesmora/data.txt")
+[ -z "$strays" ] || fail "progress written outside the player's folder: $strays"
+
+echo "package $(basename "$deb"): contents, launcher, player folders and saving as expected"

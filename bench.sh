@@ -1,0 +1,12 @@
+#!/bin/sh
+# Builds the game in Release and measures it in a real window on a 16-bit and
+# a 24-bit display, next to the puzzle collection's "Sixteen" where a figure
+# applies to both: start-up to window, peak memory while playing, CPU while
+# idle, and the shifts and curtains against the game's own clock. Prints one
+# table; figures, never pass or fail. Takes about three minutes.
+set -eu
+cd "$(dirname "$0")"
+scripts/setup sgt-puzzles
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$(nproc)" --target bench_game_timing >/dev/null
+build/bench/bench_game_timing --gtest_brief=1 | grep '^|'
