@@ -245,10 +245,9 @@ TEST_P(GameTiming, Figures)
     s.folder = test_folder();
     s.display = start_x_display(depth, why);
     ASSERT_TRUE(s.display) << why;
-    const auto started = clock_type::now();
     s.game = start_game(*s.display, {}, s.folder, why);
     ASSERT_TRUE(s.game) << why;
-    const double window_up = wait_for_window(*s.display, "Kesmora v 1.0", started, s.window);
+    const double window_up = wait_for_window(*s.display, "Kesmora v 1.0", s.game->spawned_at, s.window);
     ASSERT_GT(window_up, 0);
 
     image seen;

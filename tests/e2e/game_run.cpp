@@ -148,6 +148,7 @@ std::unique_ptr<game_run> start_game(const x_display &x, const game_setup &setup
     run->directory = game_dir.string();
     run->stdout_path = (base / "stdout.txt").string();
     run->stderr_path = (base / "stderr.txt").string();
+    run->spawned_at = std::chrono::steady_clock::now();
     run->pid = spawn_game(game_dir, child_environment(x, setup, empty_bin), run->stdout_path,
                           run->stderr_path);
     if (run->pid < 0) {

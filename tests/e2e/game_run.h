@@ -24,6 +24,7 @@ struct game_setup
 struct game_run
 {
     pid_t pid = -1;
+    std::chrono::steady_clock::time_point spawned_at;  // just before the fork
     std::string directory;  // the game's working directory
     std::string stdout_path, stderr_path;
     bool finished = false;
