@@ -4,6 +4,7 @@
 #   build-asan: AddressSanitizer and UndefinedBehaviorSanitizer over the unit
 #     tests and one end-to-end game (opening screens, a level, drags at both
 #     speeds, the close button and a clean exit, leak check included).
+#   build-tsan: ThreadSanitizer over the loops paced by Allegro's timer thread.
 set -eu
 cd "$(dirname "$0")/../.."
 jobs=$(nproc)
@@ -16,6 +17,7 @@ limit=300
 export ALSOFT_DRIVERS=null
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:exitcode=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export TSAN_OPTIONS=halt_on_error=1:exitcode=66
 
 rm -rf build-asan
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESMORA_SANITIZE=address,undefined
@@ -23,3 +25,7 @@ cmake --build build-asan -j"$jobs" --target kesmora unit_tests e2e_tests
 (cd build-asan/tests && timeout "$limit" ./unit_tests --gtest_brief=1)
 timeout "$limit" build-asan/tests/e2e/e2e_tests --gtest_filter="$e2e_case"
 
+rm -rf build-tsan
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESMORA_SANITIZE=thread
+cmake --build build-tsan -j"$jobs" --target timer_tests
+(cd build-tsan/tests && timeout "$limit" ./timer_tests --gtest_brief=1)
