@@ -15,7 +15,9 @@ limit=300
 # The end-to-end test passes its environment on to the game it starts, so a
 # report in the game ends it with a non-zero status and fails the test.
 export ALSOFT_DRIVERS=null
-export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:exitcode=1
+# Some end-to-end tests preload a stand-in rand() into the game, ahead of
+# the ASan runtime.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:exitcode=1:verify_asan_link_order=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS=halt_on_error=1:exitcode=66
 

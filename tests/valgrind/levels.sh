@@ -6,7 +6,7 @@
 # writes where it should not (the game's exit status fails the test), or
 # when the heap after the last level is larger than after the first.
 #   tests/valgrind/levels.sh [BUILD_DIR]    (default: build-vg)
-# Takes a few minutes. valgrind's own log is kept in
+# Takes about 70 s after the build. valgrind's own log is kept in
 # BUILD_DIR/tests/e2e/artifacts/valgrind/.
 set -eu
 cd "$(dirname "$0")/../.."
