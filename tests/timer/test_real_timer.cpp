@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ostream>
 #include <stdexcept>
 #include <thread>
 
@@ -125,6 +126,11 @@ const timed_shift timed_shifts[] = {
     {"column_up_at_speed_1", shift_column_up, false, -1, 0},
     {"column_up_at_speed_5", shift_column_up, false, -1, 4},
 };
+
+void PrintTo(const timed_shift &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RealTimerShift : public RealTimer, public ::testing::WithParamInterface<timed_shift>
 {
