@@ -21,13 +21,19 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:exitcode=1:verify_asan_link_o
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS=halt_on_error=1:exitcode=66
 
-rm -rf build-asan
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESMORA_SANITIZE=address,undefined
+# -O1 with line tables only: reports name files and lines, and the build
+# takes about two thirds of the time that -O2 -g does.
+configure() {
+  rm -rf "$1"
+  cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DKESMORA_SANITIZE="$2"
+}
+
+configure build-asan address,undefined
 cmake --build build-asan -j"$jobs" --target kesmora unit_tests e2e_tests
 (cd build-asan/tests && timeout "$limit" ./unit_tests --gtest_brief=1)
 timeout "$limit" build-asan/tests/e2e/e2e_tests --gtest_filter="$e2e_case"
 
-rm -rf build-tsan
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESMORA_SANITIZE=thread
+configure build-tsan thread
 cmake --build build-tsan -j"$jobs" --target timer_tests
 (cd build-tsan/tests && timeout "$limit" ./timer_tests --gtest_brief=1)
