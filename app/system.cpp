@@ -151,9 +151,15 @@ void init_system()
 void release_system()
 {
     for (BITMAP **b : {&background, &sprite_sheet, &back_buffer, &next_frame, &prev_frame,
-                       &arrow_sprite, &row_strip, &column_strip}) {
+                       &spare_frame, &arrow_sprite, &row_strip, &column_strip}) {
         destroy_bitmap(*b);
         *b = nullptr;
+    }
+    // Unlike destroy_bitmap, destroy_font does not take a null pointer.
+    for (FONT **f : {&font_f12, &font_f16, &font_f18}) {
+        if (*f)
+            destroy_font(*f);
+        *f = nullptr;
     }
     destroy_sample(click_sample);
     click_sample = nullptr;

@@ -77,6 +77,29 @@ std::vector<std::string> child_environment(const x_display &x, const game_setup 
     return env;
 }
 
+// KESMORA_WRAPPER, e.g. "valgrind --tool=memcheck", runs the game under
+// another program: its words come before the game's path. The first word
+// is looked up in the test's PATH, since the game's own PATH is empty.
+std::vector<std::string> game_command()
+{
+    std::vector<std::string> words;
+    if (const char *wrapper = std::getenv("KESMORA_WRAPPER")) {
+        std::istringstream in(wrapper);
+        for (std::string word; in >> word;)
+            words.push_back(word);
+    }
+    if (!words.empty() && words[0].find('/') == std::string::npos) {
+        std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+        for (std::string dir; std::getline(path, dir, ':');)
+            if (!dir.empty() && access((fs::path(dir) / words[0]).c_str(), X_OK) == 0) {
+                words[0] = (fs::path(dir) / words[0]).string();
+                break;
+            }
+    }
+    words.push_back(KESMORA_BINARY);
+    return words;
+}
+
 pid_t spawn_game(const fs::path &folder, const std::vector<std::string> &env,
                  const std::string &out, const std::string &err)
 {
@@ -84,6 +107,11 @@ pid_t spawn_game(const fs::path &folder, const std::vector<std::string> &env,
     for (const std::string &entry : env)
         envp.push_back(const_cast<char *>(entry.c_str()));
     envp.push_back(nullptr);
+    std::vector<std::string> command = game_command();
+    std::vector<char *> argv;
+    for (std::string &word : command)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
 
     const pid_t pid = fork();
     if (pid != 0)
@@ -95,9 +123,7 @@ pid_t spawn_game(const fs::path &folder, const std::vector<std::string> &env,
     if (chdir(folder.c_str()) != 0 || out_fd < 0 || err_fd < 0 || dup2(out_fd, STDOUT_FILENO) < 0 ||
         dup2(err_fd, STDERR_FILENO) < 0)
         _exit(126);
-    char binary[] = KESMORA_BINARY;
-    char *argv[] = {binary, nullptr};
-    execve(binary, argv, envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
 }
 

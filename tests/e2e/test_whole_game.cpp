@@ -25,6 +25,8 @@ constexpr auto caption_limit = 60s;
 constexpr auto hint_limit = 60s;
 constexpr auto bars_limit = 10s;
 constexpr auto exit_limit = 15s;
+// Under valgrind the release and the leak check take a while.
+constexpr auto few_levels_exit_limit = 300s;
 constexpr auto exit_poll = 20ms;
 // Columns 1..n and 800 - n..799 black, n counting to 399: a bar step is
 // 6 ms, and the last picture before the exit may come a few steps early.
@@ -157,6 +159,41 @@ void play_game_from(int first_level)
     std::cout << "levels " << first_level << ".." << level_count << " and the finale: " << seconds_since(start)
               << " s" << std::endl;
     start_again(s);
+}
+
+// A few levels in a row from a saved one, then Esc and a clean exit: the
+// run tests/valgrind/levels.sh watches, reading the game's heap each time a
+// finished level is saved.
+constexpr int few_levels_first = 2;
+constexpr int few_levels_count = 4;
+
+TEST(whole_game, DISABLED_a_few_levels_then_esc)
+{
+    game_setup setup;
+    setup.progress = progress_text(few_levels_first);
+    session s;
+    ASSERT_TRUE(start_session(s, display_depth, setup));
+    ASSERT_TRUE(find_game_window(s, window_limit));
+    opening seen;
+    ASSERT_TRUE(play_to_first_level(s, seen));
+    ASSERT_TRUE(shows_level_banner(seen.dealt, few_levels_first)) << save_shot(s, seen.dealt, "first level");
+    image dealt = seen.dealt;
+    const int last = few_levels_first + few_levels_count - 1;
+    for (int level = few_levels_first; level <= last; ++level) {
+        if (level > few_levels_first) {
+            ASSERT_TRUE(wait_for_deal(s, level, dealt));
+        }
+        level_log log;
+        log.level = level;
+        ASSERT_TRUE(solve_level(s, dealt, log)) << describe(log);
+        std::cout << describe(log) << std::endl;
+        ASSERT_TRUE(finish_level(s, level));
+    }
+    ASSERT_TRUE(wait_for_deal(s, last + 1, dealt));
+    ASSERT_TRUE(move_to(s, idle_point));
+    ASSERT_TRUE(hold_key(*s.display, "Escape"));
+    EXPECT_TRUE(expect_clean_exit(s, few_levels_exit_limit));
+    EXPECT_TRUE(holds_level(s.game->directory + "/data.txt", last + 1));
 }
 
 TEST(whole_game, last_two_levels_the_finale_and_a_fresh_start)

@@ -12,10 +12,15 @@
 
 std::vector<unsigned> rest_calls;
 void (*on_rest)(unsigned ms) = nullptr;
+bool rests_wait = false;
+
+extern "C" void __real_rest(unsigned int ms);
 
 extern "C" void __wrap_rest(unsigned int ms)
 {
     rest_calls.push_back(ms);
+    if (rests_wait)
+        __real_rest(ms);
     if (on_rest)
         on_rest(ms);
 }

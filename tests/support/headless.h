@@ -21,6 +21,9 @@ std::string data_file(const char *relative);
 extern std::vector<unsigned> rest_calls;
 // Called by every rest() after it is recorded; null for none.
 extern void (*on_rest)(unsigned ms);
+// Whether a rest() also really sleeps, for tests with the real timer; a
+// setting of the whole process, left as it is by use_headless_stage().
+extern bool rests_wait;
 
 // Feeds tick_handler from a thread of its own while it lives, standing in
 // for the graphics library's timer, which cannot run without a display.

@@ -1,0 +1,237 @@
+// The game's clock-paced loops with Allegro's own timer thread calling
+// tick_handler 600 times a second, as in the game: the shifts, the curtain
+// and the finale's crossing. Built with ThreadSanitizer (build-tsan), these
+// are the runs that show the main thread and the timer thread share nothing
+// but the tick counter.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+#include <allegro/platform/aintunix.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ostream>
+#include <stdexcept>
+#include <thread>
+
+#include "app/system.h"
+#include "board/level_setup.h"
+#include "board/patterns.h"
+#include "board/shifts.h"
+#include "screens/curtain.h"
+#include "screens/finale.h"
+#include "support/headless.h"
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void AnnotateIgnoreWritesBegin(const char *file, int line);
+extern "C" void AnnotateIgnoreWritesEnd(const char *file, int line);
+#endif
+
+namespace {
+
+using seconds = std::chrono::duration<double>;
+
+constexpr int steps_for_a_cell = cell_size;  // one pixel a step
+// Allegro's 600 Hz rounds to whole timer units: a hair fast.
+constexpr double clock_margin = 0.98;
+// Long enough for several pixels of the crossing, about 5 a second.
+constexpr auto crossing_run = std::chrono::milliseconds(3000);
+
+// The display-less system leaves the mutex hooks empty, and Allegro's timer
+// needs them; the Unix pthread versions are the ones the X11 system uses.
+_DRIVER_INFO unix_timers[] = {{TIMERDRV_UNIX_PTHREADS, &timerdrv_unix_pthreads, TRUE}, {0, nullptr, 0}};
+_DRIVER_INFO *unix_timer_list()
+{
+    return unix_timers;
+}
+
+void install_real_timer()
+{
+    system_driver->create_mutex = _unix_create_mutex;
+    system_driver->destroy_mutex = _unix_destroy_mutex;
+    system_driver->lock_mutex = _unix_lock_mutex;
+    system_driver->unlock_mutex = _unix_unlock_mutex;
+    system_driver->timer_drivers = unix_timer_list;
+    if (install_timer() != 0 || install_int_ex(tick_handler, BPS_TO_TIMER(ticks_per_second)) != 0)
+        throw std::runtime_error("cannot install Allegro's timer");
+}
+
+// Key presses come from Allegro's input thread, which is not instrumented;
+// a press from a test thread is written the same way, unseen by the
+// sanitizer, or the game's plain reads of key[] would be reported against
+// the test itself.
+void press_key(int k)
+{
+#if defined(__SANITIZE_THREAD__)
+    AnnotateIgnoreWritesBegin(__FILE__, __LINE__);
+#endif
+    key[k] = 1;
+#if defined(__SANITIZE_THREAD__)
+    AnnotateIgnoreWritesEnd(__FILE__, __LINE__);
+#endif
+}
+
+bool same_area(BITMAP *a, int ax, int ay, BITMAP *b, int bx, int by, int w, int h)
+{
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (getpixel(a, ax + x, ay + y) != getpixel(b, bx + x, by + y))
+                return false;
+    return true;
+}
+
+class RealTimer : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        use_headless_stage();
+        install_real_timer();
+        rests_wait = true;
+    }
+    static void TearDownTestSuite()
+    {
+        rests_wait = false;
+        remove_timer();
+    }
+    void SetUp() override
+    {
+        use_headless_stage();
+        ASSERT_NE(getcwd(saved_dir, sizeof saved_dir), nullptr);
+        ASSERT_EQ(chdir(KESMORA_DATA_DIR), 0);
+    }
+    void TearDown() override
+    {
+        on_rest = nullptr;
+        key[KEY_ESC] = 0;
+        EXPECT_EQ(chdir(saved_dir), 0);
+    }
+    char saved_dir[4096];
+};
+
+// --- shifts ------------------------------------------------------------------
+
+struct timed_shift
+{
+    const char *name;
+    void (*run)();
+    bool is_row;
+    int step;  // +1 right or down, -1 left or up
+    int speed_level;
+};
+
+const timed_shift timed_shifts[] = {
+    {"row_right_at_speed_1", shift_row_right, true, +1, 0},
+    {"row_right_at_speed_5", shift_row_right, true, +1, 4},
+    {"column_up_at_speed_1", shift_column_up, false, -1, 0},
+    {"column_up_at_speed_5", shift_column_up, false, -1, 4},
+};
+
+void PrintTo(const timed_shift &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RealTimerShift : public RealTimer, public ::testing::WithParamInterface<timed_shift>
+{
+};
+
+TEST_P(RealTimerShift, MovesOneCellNoFasterThanTheClock)
+{
+    const timed_shift &c = GetParam();
+    current_level = 25;
+    draw_goal();
+    BITMAP *before = create_bitmap(screen_width, screen_height);
+    blit(back_buffer, before, 0, 0, 0, 0, screen_width, screen_height);
+    const int line = c.is_row ? 2 : 4;
+    shift_line = line;
+    speed_level = c.speed_level;
+
+    const auto start = std::chrono::steady_clock::now();
+    c.run();
+    const seconds took = std::chrono::steady_clock::now() - start;
+
+    // Every step after the first waits for speed_level + 1 fresh ticks.
+    const int fewest_ticks = (steps_for_a_cell - 1) * (c.speed_level + 1);
+    EXPECT_GE(took.count(), clock_margin * (fewest_ticks - 1) / ticks_per_second);
+    const int n = c.is_row ? board_columns : board_rows;
+    for (int k = 0; k < n; ++k) {
+        const int from = (k - c.step + n) % n;
+        const bool held = c.is_row ? same_area(back_buffer, cell_x(k), cell_y(line), before, cell_x(from),
+                                               cell_y(line), cell_size, cell_size)
+                                   : same_area(back_buffer, cell_x(line), cell_y(k), before, cell_x(line),
+                                               cell_y(from), cell_size, cell_size);
+        EXPECT_TRUE(held) << "cell " << k << " of the line";
+    }
+    EXPECT_TRUE(same_pixels(screen, back_buffer, 0, 0, screen_width, screen_height));
+    destroy_bitmap(before);
+    speed_level = 0;
+    current_level = 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSpeeds, RealTimerShift, ::testing::ValuesIn(timed_shifts),
+                         [](const testing::TestParamInfo<timed_shift> &p) { return p.param.name; });
+
+// --- the curtain -------------------------------------------------------------
+
+TEST_F(RealTimer, CurtainRevealsItsPictureAndLeavesTheCounterHigh)
+{
+    clear_to_color(screen, makecol(200, 30, 30));
+    clear_to_color(next_frame, makecol(30, 30, 200));
+    rectfill(next_frame, 100, 100, 300, 400, makecol(250, 250, 20));
+
+    run_curtain(rules_curtain_colour, rules_curtain_delay_ms, nullptr);
+
+    EXPECT_TRUE(same_pixels(back_buffer, next_frame, 0, 0, screen_width, screen_height));
+    EXPECT_TRUE(same_pixels(screen, next_frame, 0, 0, screen_width, screen_height));
+    EXPECT_GT(tick_counter, 4) << "a shift right after the curtain would wait";
+}
+
+// --- the finale's crossing ---------------------------------------------------
+
+using clock_point = std::chrono::steady_clock::time_point;
+clock_point crossing_started, crossing_ended;
+std::thread esc_presser;
+BITMAP *first_bar_frame;
+
+// The curtain makes 600 rests, the crossing none, the bars one each.
+void watch_finale(unsigned)
+{
+    if (rest_calls.size() == curtain_steps) {
+        crossing_started = std::chrono::steady_clock::now();
+        esc_presser = std::thread([] {
+            std::this_thread::sleep_for(crossing_run);
+            press_key(KEY_ESC);
+        });
+    }
+    if (rest_calls.size() == curtain_steps + 1) {
+        crossing_ended = std::chrono::steady_clock::now();
+        blit(screen, first_bar_frame, 0, 0, 0, 0, screen_width, screen_height);
+    }
+}
+
+TEST_F(RealTimer, FinaleCrossingCountsTheClockUntilEsc)
+{
+    first_bar_frame = create_bitmap(screen_width, screen_height);
+    on_rest = watch_finale;
+
+    play_finale();
+    esc_presser.join();
+    on_rest = nullptr;
+
+    // Where the figure stood: the band the first bar left, columns 2..798.
+    int position = -1;
+    for (int p = 0; p <= crossing_last_position && position < 0; ++p) {
+        draw_crossing(p);
+        if (same_area(first_bar_frame, 2, crossing_band_y, screen, 2, crossing_band_y, screen_width - 3,
+                      crossing_band_height))
+            position = p;
+    }
+    const double ran = seconds(crossing_ended - crossing_started).count();
+    const double most = ran * ticks_per_second / (ticks_per_sub_count * sub_counts_per_pixel) + 1;
+    EXPECT_GE(position, 1) << "the crossing ran " << ran << " s";
+    EXPECT_LE(position, most) << "the crossing ran " << ran << " s";
+    destroy_bitmap(first_bar_frame);
+}
+
+}  // namespace
