@@ -1,11 +1,13 @@
 #include "app/system.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include <alsa/asoundlib.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include "board/shifts.h"
 #include "resources/font_check.h"
@@ -108,9 +110,26 @@ static void start_graphics_library()
         fail_startup("no graphics system (is there a display?)", nullptr);
 }
 
+// Asked to stop from outside (the session ending, Ctrl+C in a terminal): leave
+// at once. The graphics library's own handler shuts the library down inside
+// the signal handler, racing the threads it stops, and now and then aborted
+// half way. Nothing is lost by leaving: the progress file is replaced whole
+// or not at all, and the system takes back the window, the sound and memory.
+static void leave_at_once(int signal_number)
+{
+    _exit(128 + signal_number);
+}
+
+static void leave_at_once_when_asked()
+{
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+        std::signal(s, leave_at_once);
+}
+
 void init_system()
 {
     start_graphics_library();
+    leave_at_once_when_asked();
     install_mouse();
     install_keyboard();
     set_color_depth(colour_depth);
