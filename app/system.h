@@ -29,6 +29,9 @@ void release_system();
 
 // Copies the whole composition to the screen.
 void present();
+// Copies rows y .. y + h - 1 of the composition to the screen, for a screen
+// that already shows the rest of it.
+void present_rows(int y, int h);
 // How many copies of the composition have reached the screen so far.
 extern unsigned long present_count;
 
@@ -43,9 +46,6 @@ struct painted_face
 };
 // True when `face` still has to be painted; from then on it counts as painted.
 bool needs_painting(painted_face &shown, long face);
-// Copies rows y .. y + h - 1 of the composition to the screen, for a screen
-// that already shows the rest of it.
-void present_rows(int y, int h);
 
 // Loads a picture, or stops the game with a message naming the file.
 BITMAP *load_picture(const char *path);

@@ -111,7 +111,9 @@ static painted_face speed_digit_shown;
 
 static void show_speed_digit(rgb colour)
 {
-    if (needs_painting(speed_digit_shown, (static_cast<long>(make_colour(colour)) << 8) | speed_level))
+    // The colour and the digit name the face.
+    const long face = static_cast<long>(make_colour(colour)) * speed_count + speed_level;
+    if (needs_painting(speed_digit_shown, face))
         print_speed_digit(screen, colour);
 }
 

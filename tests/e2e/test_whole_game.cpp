@@ -129,31 +129,54 @@ void start_again(session &s)
     EXPECT_TRUE(holds_level(s.game->directory + "/data.txt", level_count + 1)) << "Esc at level 1 saved";
 }
 
+// Starts the game with `level` saved (no file for level 1) and plays through
+// the opening screens to that level's dealt board.
+testing::AssertionResult open_at_level(session &s, int level, image &dealt)
+{
+    game_setup setup;
+    if (level > 1)
+        setup.progress = progress_text(level);
+    if (auto started = start_session(s, display_depth, setup); !started)
+        return started;
+    if (auto found = find_game_window(s, window_limit); !found)
+        return found;
+    opening seen;
+    if (auto opened = play_to_first_level(s, seen); !opened)
+        return opened;
+    dealt = seen.dealt;
+    if (auto banner = shows_level_banner(dealt, level); !banner)
+        return banner << "; screenshot: " << save_shot(s, dealt, "first level");
+    return testing::AssertionSuccess();
+}
+
+// Plays levels first..last from the dealt board of the first: each one read,
+// solved, its moves logged and its complete screen clicked away; `dealt`
+// ends as the board of the level after the last.
+testing::AssertionResult play_levels(session &s, int first, int last, image &dealt)
+{
+    for (int level = first; level <= last; ++level) {
+        if (level > first)
+            if (auto deal = wait_for_deal(s, level, dealt); !deal)
+                return deal;
+        level_log log;
+        log.level = level;
+        if (auto solved = solve_level(s, dealt, log); !solved)
+            return solved << "\n" << describe(log);
+        std::cout << describe(log) << std::endl;
+        if (auto finished = finish_level(s, level); !finished)
+            return finished;
+    }
+    return testing::AssertionSuccess();
+}
+
 void play_game_from(int first_level)
 {
     const auto start = clock_type::now();
-    game_setup setup;
-    if (first_level > 1)
-        setup.progress = progress_text(first_level);
     session s;
-    ASSERT_TRUE(start_session(s, display_depth, setup));
-    ASSERT_TRUE(find_game_window(s, window_limit));
-    opening seen;
-    ASSERT_TRUE(play_to_first_level(s, seen));
-    ASSERT_TRUE(shows_level_banner(seen.dealt, first_level)) << save_shot(s, seen.dealt, "first level");
+    image dealt;
+    ASSERT_TRUE(open_at_level(s, first_level, dealt));
     ASSERT_TRUE(check_speed_cycle(s));
-
-    image dealt = seen.dealt;
-    for (int level = first_level; level <= level_count; ++level) {
-        if (level > first_level) {
-            ASSERT_TRUE(wait_for_deal(s, level, dealt));
-        }
-        level_log log;
-        log.level = level;
-        ASSERT_TRUE(solve_level(s, dealt, log)) << describe(log);
-        std::cout << describe(log) << std::endl;
-        ASSERT_TRUE(finish_level(s, level));
-    }
+    ASSERT_TRUE(play_levels(s, first_level, level_count, dealt));
     ASSERT_TRUE(watch_finale(s));
     ASSERT_TRUE(holds_level(s.game->directory + "/data.txt", level_count + 1));
     std::cout << "levels " << first_level << ".." << level_count << " and the finale: " << seconds_since(start)
@@ -169,26 +192,11 @@ constexpr int few_levels_count = 4;
 
 TEST(whole_game, DISABLED_a_few_levels_then_esc)
 {
-    game_setup setup;
-    setup.progress = progress_text(few_levels_first);
     session s;
-    ASSERT_TRUE(start_session(s, display_depth, setup));
-    ASSERT_TRUE(find_game_window(s, window_limit));
-    opening seen;
-    ASSERT_TRUE(play_to_first_level(s, seen));
-    ASSERT_TRUE(shows_level_banner(seen.dealt, few_levels_first)) << save_shot(s, seen.dealt, "first level");
-    image dealt = seen.dealt;
+    image dealt;
+    ASSERT_TRUE(open_at_level(s, few_levels_first, dealt));
     const int last = few_levels_first + few_levels_count - 1;
-    for (int level = few_levels_first; level <= last; ++level) {
-        if (level > few_levels_first) {
-            ASSERT_TRUE(wait_for_deal(s, level, dealt));
-        }
-        level_log log;
-        log.level = level;
-        ASSERT_TRUE(solve_level(s, dealt, log)) << describe(log);
-        std::cout << describe(log) << std::endl;
-        ASSERT_TRUE(finish_level(s, level));
-    }
+    ASSERT_TRUE(play_levels(s, few_levels_first, last, dealt));
     ASSERT_TRUE(wait_for_deal(s, last + 1, dealt));
     ASSERT_TRUE(move_to(s, idle_point));
     ASSERT_TRUE(hold_key(*s.display, "Escape"));

@@ -186,6 +186,7 @@ stop_game
 # With the deal left unshuffled, level 2 is solved as soon as it is dealt;
 # clicking the DALEJ button (and then anywhere) again and again carries the
 # game through the title, the rules and the level-complete screen.
+# The middle of the DALEJ frame, (352, 478) to (435, 500).
 dalej_x=393
 dalej_y=489
 player="$scratch/solver home"
