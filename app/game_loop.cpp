@@ -2,7 +2,7 @@
 
 #include <allegro.h>
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/layout.h"
 #include "board/level_setup.h"
 #include "board/patterns.h"

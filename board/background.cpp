@@ -1,6 +1,6 @@
 #include "board/background.h"
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/layout.h"
 #include "board/shifts.h"
 

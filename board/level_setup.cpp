@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/layout.h"
 #include "board/patterns.h"
 

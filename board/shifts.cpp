@@ -1,6 +1,6 @@
 #include "board/shifts.h"
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/layout.h"
 #include "board/pointer.h"
 #include "resources/music.h"

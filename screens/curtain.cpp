@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/shifts.h"
 
 // Paints every even column of rows first..last of prev_frame (clipped to

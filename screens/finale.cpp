@@ -2,7 +2,7 @@
 
 #include <allegro.h>
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/shifts.h"
 #include "resources/music.h"
 #include "screens/curtain.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/pointer.h"
 #include "resources/music.h"
 #include "resources/text_slots.h"

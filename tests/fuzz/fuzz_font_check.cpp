@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "fuzz_files.h"
-#include "resources/font_check.h"
+#include "platform/font_check.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/shifts.h"
 #include "resources/music.h"
 

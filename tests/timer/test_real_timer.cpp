@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/level_setup.h"
 #include "board/patterns.h"
 #include "board/shifts.h"

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/background.h"
 #include "board/shifts.h"
 #include "support/headless.h"

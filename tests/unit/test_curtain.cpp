@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/shifts.h"
 #include "screens/curtain.h"
 #include "support/headless.h"

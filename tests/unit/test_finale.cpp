@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/shifts.h"
 #include "resources/audio.h"
 #include "resources/music.h"

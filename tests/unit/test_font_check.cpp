@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/font_check.h"
+#include "platform/font_check.h"
 #include "support/headless.h"
 
 namespace {

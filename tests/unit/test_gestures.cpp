@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/level_setup.h"
 #include "board/patterns.h"
 #include "board/pointer.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/background.h"
 #include "board/level_setup.h"
 #include "board/patterns.h"

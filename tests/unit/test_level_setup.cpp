@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <numeric>
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/level_setup.h"
 #include "board/patterns.h"
 #include "support/board_model.h"

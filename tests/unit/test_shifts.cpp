@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/patterns.h"
 #include "board/level_setup.h"
 #include "board/shifts.h"

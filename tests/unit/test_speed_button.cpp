@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "board/layout.h"
 #include "board/pointer.h"
 #include "board/shifts.h"

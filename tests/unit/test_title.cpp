@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/system.h"
+#include "platform/graphics.h"
 #include "resources/audio.h"
 #include "resources/music.h"
 #include "resources/text_slots.h"

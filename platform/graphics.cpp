@@ -1,4 +1,4 @@
-#include "app/system.h"
+#include "platform/graphics.h"
 
 #include <csignal>
 #include <cstdio>
@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include "board/shifts.h"
-#include "resources/font_check.h"
+#include "platform/font_check.h"
 #include "resources/music.h"
-#include "resources/picture_check.h"
+#include "platform/picture_check.h"
 #include "resources/text_slots.h"
 
 BITMAP *background;

@@ -1,4 +1,4 @@
-#include "resources/picture_check.h"
+#include "platform/picture_check.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "resources/font_check.h"
+#include "platform/font_check.h"
 
 #include <cstddef>
 #include <cstdio>
