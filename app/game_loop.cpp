@@ -2,12 +2,12 @@
 
 #include <allegro.h>
 
-#include "platform/graphics.h"
 #include "board/layout.h"
 #include "board/level_setup.h"
 #include "board/patterns.h"
 #include "board/pointer.h"
-#include "board/shifts.h"
+#include "board/speed_button.h"
+#include "platform/graphics.h"
 #include "resources/music.h"
 #include "resources/progress.h"
 #include "screens/finale.h"

@@ -3,7 +3,7 @@
 #include <allegro.h>
 
 #include "app/game_loop.h"
-#include "platform/graphics.h"
+#include "app/system.h"
 #include "board/background.h"
 #include "resources/progress.h"
 #include "screens/title.h"

@@ -23,7 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "board/shifts.h"
+#include "platform/clock.h"
 #include "game_screen.h"
 #include "input.h"
 #include "session.h"

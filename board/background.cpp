@@ -1,8 +1,8 @@
 #include "board/background.h"
 
-#include "platform/graphics.h"
 #include "board/layout.h"
-#include "board/shifts.h"
+#include "board/speed_button.h"
+#include "platform/graphics.h"
 
 static const char game_background_file[] = "grafika/kes_tlo.bmp";
 
@@ -22,6 +22,5 @@ void draw_game_background()
 
     textprintf_ex(back_buffer, font_f12, speed_label_at.x, speed_label_at.y,
                   make_colour(speed_label_colour), -1, "SPEED");
-    textprintf_ex(back_buffer, font_f16, speed_digit_at.x, speed_digit_at.y,
-                  make_colour(speed_digit_normal), -1, "%d", speed_level + 1);
+    print_speed_digit(back_buffer, speed_digit_normal);
 }

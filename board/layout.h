@@ -2,37 +2,11 @@
 //
 // Every drawing call and every pixel test of the game finds its place here.
 // Colours are kept as RGB triples and turned into pixel values with
-// make_colour(), because the pixel layout is only known once the graphics
-// mode is set.
+// make_colour() (platform/graphics.h), because the pixel layout is only
+// known once the graphics mode is set.
 #pragma once
 
-#include <allegro.h>
-
-struct point
-{
-    int x, y;
-};
-
-// A rectangle of the sprite sheet (or of any bitmap): top-left, width, height.
-struct region
-{
-    int x, y, w, h;
-};
-
-inline constexpr bool contains(const region &r, int x, int y)
-{
-    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-}
-
-struct rgb
-{
-    int r, g, b;
-};
-
-inline int make_colour(rgb c)
-{
-    return makecol(c.r, c.g, c.b);
-}
+#include "platform/values.h"
 
 // --- screen -----------------------------------------------------------------
 

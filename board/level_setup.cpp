@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/graphics.h"
 #include "board/layout.h"
 #include "board/patterns.h"
+#include "platform/graphics.h"
 
 int matched_count = 0;
 

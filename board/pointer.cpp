@@ -2,10 +2,10 @@
 
 #include <allegro.h>
 
-#include "platform/graphics.h"
 #include "board/layout.h"
 #include "board/level_setup.h"
 #include "board/shifts.h"
+#include "platform/graphics.h"
 
 mouse_state mouse_snapshot;
 int hover_zone;

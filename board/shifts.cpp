@@ -1,27 +1,14 @@
 #include "board/shifts.h"
 
-#include "platform/graphics.h"
 #include "board/layout.h"
-#include "board/pointer.h"
+#include "board/speed_button.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
 #include "resources/music.h"
 
-std::atomic<int> tick_counter{0};
-int speed_level = 0;
 int shift_line = 0;
 
-constexpr int speed_count = 5;
 constexpr int steps_per_shift = cell_size;
-
-void tick_handler()
-{
-    ++tick_counter;
-    tick_counter.notify_all();
-}
-
-void wait_for_tick()
-{
-    tick_counter.wait(tick_counter.load());
-}
 
 // The four shifts differ only in the axis they move along, the direction
 // and the moment of the click.
@@ -100,45 +87,3 @@ void shift_row_left() { run_shift(row_left); }
 void shift_row_right() { run_shift(row_right); }
 void shift_column_up() { run_shift(column_up); }
 void shift_column_down() { run_shift(column_down); }
-
-static void print_speed_digit(BITMAP *target, rgb colour)
-{
-    textprintf_ex(target, font_f16, speed_digit_at.x, speed_digit_at.y, make_colour(colour), -1,
-                  "%d", speed_level + 1);
-}
-
-static painted_face speed_digit_shown;
-
-static void show_speed_digit(rgb colour)
-{
-    // The colour and the digit name the face.
-    const long face = static_cast<long>(make_colour(colour)) * speed_count + speed_level;
-    if (needs_painting(speed_digit_shown, face))
-        print_speed_digit(screen, colour);
-}
-
-void handle_speed_button()
-{
-    const int pixel = getpixel(screen, mouse_snapshot.x, mouse_snapshot.y);
-    if (hover_zone == zone_none) {
-        show_speed_digit(speed_digit_normal);
-        return;
-    }
-    if (hover_zone != zone_speed)
-        return;
-    if (pixel == make_colour(speed_button_face))
-        show_speed_digit(speed_digit_lit);
-    if (mouse_snapshot.b != 1)
-        return;
-
-    // The screen shows the new digit lit, back_buffer keeps it normal.
-    draw_sprite_region(screen, speed_button_sprite, speed_button_at);
-    speed_level = (speed_level + 1) % speed_count;
-    print_speed_digit(screen, speed_digit_lit);
-    speed_digit_shown = {};
-    draw_sprite_region(back_buffer, speed_button_sprite, speed_button_at);
-    print_speed_digit(back_buffer, speed_digit_normal);
-    play_click(click_volume_speed, click_pitch_speed);
-    while (mouse_b != 0) {
-    }
-}

@@ -1,19 +1,13 @@
 #include "platform/graphics.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <initializer_list>
 
-#include <alsa/asoundlib.h>
 #include <sys/prctl.h>
-#include <unistd.h>
 
-#include "board/shifts.h"
 #include "platform/font_check.h"
-#include "resources/music.h"
 #include "platform/picture_check.h"
-#include "resources/text_slots.h"
 
 BITMAP *background;
 BITMAP *back_buffer;
@@ -31,7 +25,6 @@ FONT *font_f18;
 
 volatile int window_close_requested;
 
-static const char window_title[] = "Kesmora v 1.0";
 static bool window_open;
 
 void fail_startup(const char *what, const char *path)
@@ -46,11 +39,11 @@ void fail_startup(const char *what, const char *path)
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         allegro_message("%s", message);
     }
-    release_system();
+    release_graphics();
     std::exit(EXIT_FAILURE);
 }
 
-static BITMAP *make_bitmap(int w, int h)
+BITMAP *make_bitmap(int w, int h)
 {
     BITMAP *bmp = create_bitmap(w, h);
     if (!bmp)
@@ -73,19 +66,13 @@ void replace_picture(BITMAP *&handle, const char *path)
     handle = load_picture(path);
 }
 
-static FONT *load_game_font(const char *path)
+FONT *load_game_font(const char *path)
 {
     // Allegro's font grabber crashes on some bad images instead of failing.
     FONT *f = font_image_is_valid(path) ? load_font(path, default_palette, nullptr) : nullptr;
     if (!f)
         fail_startup("missing or unreadable font", path);
     return f;
-}
-
-// The sound library reports every missing sound card on stderr; without a
-// card the game is simply silent, so there is nothing to tell the player.
-static void ignore_sound_library_errors(const char *, int, const char *, int, const char *, ...)
-{
 }
 
 static void request_window_close()
@@ -100,7 +87,7 @@ static void request_window_close()
 // thread and the game's own rests, started later, keep their precision.
 constexpr unsigned long background_poll_slack_ns = 9'000'000;
 
-static void start_graphics_library()
+void start_graphics_library()
 {
     const int own_slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     prctl(PR_SET_TIMERSLACK, background_poll_slack_ns, 0, 0, 0);
@@ -110,64 +97,24 @@ static void start_graphics_library()
         fail_startup("no graphics system (is there a display?)", nullptr);
 }
 
-// Asked to stop from outside (the session ending, Ctrl+C in a terminal): leave
-// at once. The graphics library's own handler shuts the library down inside
-// the signal handler, racing the threads it stops, and now and then aborted
-// half way. Nothing is lost by leaving: the progress file is replaced whole
-// or not at all, and the system takes back the window, the sound and memory.
-static void leave_at_once(int signal_number)
+void open_window(int width, int height, int depth)
 {
-    _exit(128 + signal_number);
-}
-
-static void leave_at_once_when_asked()
-{
-    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
-        std::signal(s, leave_at_once);
-}
-
-void init_system()
-{
-    start_graphics_library();
-    leave_at_once_when_asked();
-    install_mouse();
-    install_keyboard();
-    set_color_depth(colour_depth);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, screen_width, screen_height, 0, 0) != 0)
-        fail_startup("cannot open an 800 x 600 window in 16-bit colour", nullptr);
+    set_color_depth(depth);
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0) != 0) {
+        char what[80];
+        std::snprintf(what, sizeof what, "cannot open an %d x %d window in %d-bit colour", width, height,
+                      depth);
+        fail_startup(what, nullptr);
+    }
     window_open = true;
     // An X cursor keeps the pointer out of the screen bitmap, so copies taken
     // from the screen never carry it along.
     enable_hardware_cursor();
     set_close_button_callback(request_window_close);
     clear_to_color(screen, 0);
-    snd_lib_error_set_handler(ignore_sound_library_errors);
-    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, "");  // no sound card: silence
-    set_volume(255, 255);
-
-    back_buffer = make_bitmap(screen_width, screen_height);
-    next_frame = make_bitmap(screen_width, screen_height);
-    prev_frame = make_bitmap(screen_width, screen_height);
-    spare_frame = make_bitmap(screen_width, screen_height);
-    set_window_title(window_title);
-    // One spare column and row: the up and left shifts read one line past the board.
-    row_strip = make_bitmap(board_width + 1, cell_size);
-    column_strip = make_bitmap(cell_size, board_height + 1);
-    background = load_picture("grafika/kes_wstep.bmp");
-    sprite_sheet = load_picture("grafika/kes_abc.bmp");
-    arrow_sprite = load_picture("grafika/kes_strzalka.bmp");
-    srand(time(nullptr));
-
-    install_timer();
-    install_int_ex(tick_handler, BPS_TO_TIMER(ticks_per_second));
-
-    font_f12 = load_game_font("grafika/F12.pcx");
-    font_f16 = load_game_font("grafika/F16.pcx");
-    font_f18 = load_game_font("grafika/F18.pcx");
-    load_text_slots();
 }
 
-void release_system()
+void release_graphics()
 {
     for (BITMAP **b : {&background, &sprite_sheet, &back_buffer, &next_frame, &prev_frame,
                        &spare_frame, &arrow_sprite, &row_strip, &column_strip}) {
@@ -180,8 +127,6 @@ void release_system()
             destroy_font(*f);
         *f = nullptr;
     }
-    destroy_sample(click_sample);
-    click_sample = nullptr;
     allegro_exit();
 }
 
@@ -189,13 +134,13 @@ unsigned long present_count;
 
 void present()
 {
-    blit(back_buffer, screen, 0, 0, 0, 0, screen_width, screen_height);
+    blit(back_buffer, screen, 0, 0, 0, 0, back_buffer->w, back_buffer->h);
     ++present_count;
 }
 
 void present_rows(int y, int h)
 {
-    blit(back_buffer, screen, 0, y, 0, y, screen_width, h);
+    blit(back_buffer, screen, 0, y, 0, y, back_buffer->w, h);
     ++present_count;
 }
 

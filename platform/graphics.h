@@ -1,9 +1,11 @@
-// Start-up, the shared resources and the release sequence.
+// The drawing layer: the window, the shared bitmaps and fonts, presenting,
+// sprite drawing and erasing, picture and font loading, and the start-up
+// failure.
 #pragma once
 
 #include <allegro.h>
 
-#include "board/layout.h"
+#include "platform/values.h"
 
 // Bitmaps made once at start-up and used by every part of the game.
 extern BITMAP *background;    // the current full-screen picture, source of erasing
@@ -24,8 +26,20 @@ extern FONT *font_f18;
 // treats it like a click on the game's own close button.
 extern volatile int window_close_requested;
 
-void init_system();
-void release_system();
+inline int make_colour(rgb c)
+{
+    return makecol(c.r, c.g, c.b);
+}
+
+// Starts the graphics library, or stops the game when there is no display.
+void start_graphics_library();
+
+// Opens the game's window at a colour depth and clears it to black, or
+// stops the game; the window's close button sets window_close_requested.
+void open_window(int width, int height, int depth);
+
+// Destroys the shared bitmaps and fonts and shuts the graphics library down.
+void release_graphics();
 
 // Copies the whole composition to the screen.
 void present();
@@ -47,8 +61,14 @@ struct painted_face
 // True when `face` still has to be painted; from then on it counts as painted.
 bool needs_painting(painted_face &shown, long face);
 
+// A new bitmap, or the game stops for want of memory.
+BITMAP *make_bitmap(int w, int h);
+
 // Loads a picture, or stops the game with a message naming the file.
 BITMAP *load_picture(const char *path);
+
+// Loads a font image, or stops the game with a message naming the file.
+FONT *load_game_font(const char *path);
 
 // Prints a message naming what failed, releases what was made and exits
 // with a non-zero status.

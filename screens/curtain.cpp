@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/clock.h"
 #include "platform/graphics.h"
-#include "board/shifts.h"
 
 // Paints every even column of rows first..last of prev_frame (clipped to
 // it) in a colour: the pixels of one vline per even column, written

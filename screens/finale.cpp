@@ -2,8 +2,8 @@
 
 #include <allegro.h>
 
+#include "platform/clock.h"
 #include "platform/graphics.h"
-#include "board/shifts.h"
 #include "resources/music.h"
 #include "screens/curtain.h"
 

@@ -2,9 +2,9 @@
 
 #include <allegro.h>
 
-#include "platform/graphics.h"
 #include "board/level_setup.h"
 #include "board/patterns.h"
+#include "platform/graphics.h"
 #include "resources/music.h"
 #include "screens/curtain.h"
 

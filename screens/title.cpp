@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/graphics.h"
 #include "board/pointer.h"
+#include "platform/graphics.h"
 #include "resources/music.h"
 #include "resources/text_slots.h"
 #include "screens/curtain.h"

@@ -13,6 +13,7 @@
 #include <thread>
 #include <tuple>
 
+#include "platform/graphics.h"
 #include "resources/progress.h"
 #include "screens/level_banner.h"
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/graphics.h"
-#include "board/shifts.h"
 #include "resources/music.h"
 
 std::vector<unsigned> rest_calls;

@@ -14,10 +14,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/graphics.h"
 #include "board/level_setup.h"
 #include "board/patterns.h"
 #include "board/shifts.h"
+#include "board/speed_button.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
 #include "screens/curtain.h"
 #include "screens/finale.h"
 #include "support/headless.h"

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
 #include "screens/finale.h"
 #include "screens/level_banner.h"
 #include "screens/title.h"

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include "platform/graphics.h"
 #include "board/background.h"
-#include "board/shifts.h"
+#include "board/speed_button.h"
+#include "platform/graphics.h"
 #include "support/headless.h"
 
 namespace {

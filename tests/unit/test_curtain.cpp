@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/graphics.h"
-#include "board/shifts.h"
 #include "screens/curtain.h"
 #include "support/headless.h"
 

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/graphics.h"
-#include "board/shifts.h"
 #include "resources/audio.h"
 #include "resources/music.h"
 #include "screens/finale.h"

@@ -2,11 +2,12 @@
 
 #include <vector>
 
-#include "platform/graphics.h"
 #include "board/level_setup.h"
 #include "board/patterns.h"
 #include "board/pointer.h"
 #include "board/shifts.h"
+#include "board/speed_button.h"
+#include "platform/graphics.h"
 #include "support/board_model.h"
 #include "support/headless.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/graphics.h"
 #include "board/layout.h"
 #include "board/pointer.h"
-#include "board/shifts.h"
+#include "board/speed_button.h"
+#include "platform/graphics.h"
 #include "support/headless.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 picture make_picture(int width, int height, rgb fill)
 {

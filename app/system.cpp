@@ -1,0 +1,76 @@
+#include "app/system.h"
+
+#include <csignal>
+#include <ctime>
+
+#include <alsa/asoundlib.h>
+#include <unistd.h>
+
+#include "board/layout.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "resources/music.h"
+#include "resources/text_slots.h"
+
+static const char window_title[] = "Kesmora v 1.0";
+
+// The sound library reports every missing sound card on stderr; without a
+// card the game is simply silent, so there is nothing to tell the player.
+static void ignore_sound_library_errors(const char *, int, const char *, int, const char *, ...)
+{
+}
+
+// Asked to stop from outside (the session ending, Ctrl+C in a terminal): leave
+// at once. The graphics library's own handler shuts the library down inside
+// the signal handler, racing the threads it stops, and now and then aborted
+// half way. Nothing is lost by leaving: the progress file is replaced whole
+// or not at all, and the system takes back the window, the sound and memory.
+static void leave_at_once(int signal_number)
+{
+    _exit(128 + signal_number);
+}
+
+static void leave_at_once_when_asked()
+{
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+        std::signal(s, leave_at_once);
+}
+
+void init_system()
+{
+    start_graphics_library();
+    leave_at_once_when_asked();
+    install_mouse();
+    install_keyboard();
+    open_window(screen_width, screen_height, colour_depth);
+    snd_lib_error_set_handler(ignore_sound_library_errors);
+    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, "");  // no sound card: silence
+    set_volume(255, 255);
+
+    back_buffer = make_bitmap(screen_width, screen_height);
+    next_frame = make_bitmap(screen_width, screen_height);
+    prev_frame = make_bitmap(screen_width, screen_height);
+    spare_frame = make_bitmap(screen_width, screen_height);
+    set_window_title(window_title);
+    // One spare column and row: the up and left shifts read one line past the board.
+    row_strip = make_bitmap(board_width + 1, cell_size);
+    column_strip = make_bitmap(cell_size, board_height + 1);
+    background = load_picture("grafika/kes_wstep.bmp");
+    sprite_sheet = load_picture("grafika/kes_abc.bmp");
+    arrow_sprite = load_picture("grafika/kes_strzalka.bmp");
+    srand(time(nullptr));
+
+    start_clock();
+
+    font_f12 = load_game_font("grafika/F12.pcx");
+    font_f16 = load_game_font("grafika/F16.pcx");
+    font_f18 = load_game_font("grafika/F18.pcx");
+    load_text_slots();
+}
+
+void release_system()
+{
+    destroy_sample(click_sample);
+    click_sample = nullptr;
+    release_graphics();
+}

@@ -1,0 +1,5 @@
+// Start-up and the release sequence.
+#pragma once
+
+void init_system();
+void release_system();

@@ -1,0 +1,52 @@
+#include "board/speed_button.h"
+
+#include "board/layout.h"
+#include "board/pointer.h"
+#include "platform/graphics.h"
+#include "resources/music.h"
+
+int speed_level = 0;
+
+constexpr int speed_count = 5;
+
+void print_speed_digit(BITMAP *target, rgb colour)
+{
+    textprintf_ex(target, font_f16, speed_digit_at.x, speed_digit_at.y, make_colour(colour), -1,
+                  "%d", speed_level + 1);
+}
+
+static painted_face speed_digit_shown;
+
+static void show_speed_digit(rgb colour)
+{
+    // The colour and the digit name the face.
+    const long face = static_cast<long>(make_colour(colour)) * speed_count + speed_level;
+    if (needs_painting(speed_digit_shown, face))
+        print_speed_digit(screen, colour);
+}
+
+void handle_speed_button()
+{
+    const int pixel = getpixel(screen, mouse_snapshot.x, mouse_snapshot.y);
+    if (hover_zone == zone_none) {
+        show_speed_digit(speed_digit_normal);
+        return;
+    }
+    if (hover_zone != zone_speed)
+        return;
+    if (pixel == make_colour(speed_button_face))
+        show_speed_digit(speed_digit_lit);
+    if (mouse_snapshot.b != 1)
+        return;
+
+    // The screen shows the new digit lit, back_buffer keeps it normal.
+    draw_sprite_region(screen, speed_button_sprite, speed_button_at);
+    speed_level = (speed_level + 1) % speed_count;
+    print_speed_digit(screen, speed_digit_lit);
+    speed_digit_shown = {};
+    draw_sprite_region(back_buffer, speed_button_sprite, speed_button_at);
+    print_speed_digit(back_buffer, speed_digit_normal);
+    play_click(click_volume_speed, click_pitch_speed);
+    while (mouse_b != 0) {
+    }
+}

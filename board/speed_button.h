@@ -1,0 +1,14 @@
+// The speed button: the shift speed, its digit and its clicks.
+#pragma once
+
+#include <allegro.h>
+
+#include "platform/values.h"
+
+// 0..4, shown as "1".."5"; a step waits speed_level + 1 ticks.
+extern int speed_level;
+
+// Prints the speed digit, "1".."5", in a colour.
+void print_speed_digit(BITMAP *target, rgb colour);
+
+void handle_speed_button();
