@@ -9,7 +9,6 @@
 #include "board/layout.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "resources/music.h"
 #include "resources/text_slots.h"
 
 static const char window_title[] = "Kesmora v 1.0";
@@ -70,7 +69,5 @@ void init_system()
 
 void release_system()
 {
-    destroy_sample(click_sample);
-    click_sample = nullptr;
     release_graphics();
 }

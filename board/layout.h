@@ -93,9 +93,6 @@ constexpr int marker_box_count = 5;
 constexpr point marker_box_at{310, 114};
 constexpr int marker_box_step = 85;
 constexpr region level_number_strip{300, 100, 450, 14};
-constexpr int level_count = 25;
-constexpr int levels_per_group = 5;
-constexpr int group_count = level_count / levels_per_group;
 
 // The point inside level m's marker (m = 1..25) that the banner floodfills.
 inline constexpr point marker_point(int m) { return {304 + 17 * m, 122}; }

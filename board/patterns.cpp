@@ -154,8 +154,6 @@ int level_patterns[level_count][cell_count] = {
      2, 4, 3, 5, 3, 5, 3, 1, 0},
 };
 
-int current_level = 1;
-
 int *current_pattern()
 {
     return level_patterns[current_level - 1];

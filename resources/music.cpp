@@ -2,7 +2,6 @@
 
 #include <cerrno>
 
-#include "board/patterns.h"
 
 namespace {
 
@@ -51,6 +50,7 @@ void open_music()
 }
 
 // Streams before the device they play on, in the reverse of their opening.
+// The graphics library is shut down by now; it keeps no hold on a sample.
 void release_music()
 {
     finale_track.reset();
@@ -58,6 +58,8 @@ void release_music()
         group_tracks[g].reset();
     intro_track.reset();
     audio_device.reset();
+    destroy_sample(click_sample);
+    click_sample = nullptr;
 }
 
 struct music_life

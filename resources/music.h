@@ -3,8 +3,8 @@
 
 #include <allegro.h>
 
-#include "board/layout.h"
 #include "resources/audio.h"
+#include "resources/levels.h"
 
 extern SAMPLE *click_sample;
 

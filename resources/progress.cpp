@@ -6,8 +6,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "board/layout.h"
-#include "board/patterns.h"
+#include "resources/levels.h"
+
+int current_level = 1;
 
 static const char progress_file[] = "data.txt";
 static const char progress_temp_file[] = "data.txt.tmp";

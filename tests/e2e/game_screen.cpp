@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "resources/levels.h"
+
 namespace
 {
 constexpr int number_centre_tolerance = 4;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "player.h"
+#include "resources/levels.h"
 #include "resources/progress.h"
 #include "screens/finale.h"
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "board/patterns.h"
 #include "fuzz_files.h"
+#include "resources/levels.h"
 #include "resources/progress.h"
 
 namespace {

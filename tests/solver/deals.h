@@ -1,6 +1,7 @@
 // The game's own deals, for the solver's tests and its benchmark.
 #pragma once
 
+#include "resources/levels.h"
 #include "solver.h"
 
 namespace solver {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "resources/levels.h"
 #include "screens/finale.h"
 #include "screens/level_banner.h"
 #include "screens/title.h"

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "art.h"
+#include "resources/levels.h"
 #include "sprite_parts.h"
 
 // --- close button -------------------------------------------------------------
