@@ -168,13 +168,73 @@ region bounding(const region &a, const region &b)
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// --- tiles ----------------------------------------------------------------------
+
+constexpr int tile_gap_per_side = 2;
+constexpr double min_grid_share = 0.08;
+constexpr double max_grid_share = 0.2;
+// The middle of a tile, where its emblem lies: 48 x 48 pixels, the 12 x 12
+// central pixels of its 20 x 20 goal thumbnail.
+constexpr int thumb_centre_from = 4, thumb_centre_span = 12;
+constexpr int emblem_area_from = thumb_centre_from * thumb_scale;
+constexpr int emblem_area_span = thumb_centre_span * thumb_scale;
+
+// A tile's middle parted by lightness into its emblem and its face: the
+// threshold halfway between its lighter and darker pixels, the face being
+// the part the edge of the area lies on; each part's colour is its median.
+struct tile_parts
+{
+    double threshold;
+    bool emblem_lighter;
+    rgb emblem, face;
+
+    bool is_emblem(rgb c) const { return (luminance(c) > threshold) == emblem_lighter; }
+};
+
+rgb median_of(std::vector<rgb> colours)
+{
+    std::sort(colours.begin(), colours.end(), [](rgb a, rgb b) { return luminance(a) < luminance(b); });
+    return colours[colours.size() / 2];
+}
+
+tile_parts parts_of_tile(BITMAP *sheet, int v)
+{
+    const region t = tile_region(v);
+    std::vector<rgb> area;
+    std::vector<double> levels;
+    int edge_lighter = 0, edge = 0;
+    for (int y = 0; y < emblem_area_span; ++y)
+        for (int x = 0; x < emblem_area_span; ++x) {
+            const rgb c = pixel_rgb(sheet, t.x + emblem_area_from + x, t.y + emblem_area_from + y);
+            area.push_back(c);
+            levels.push_back(luminance(c));
+        }
+    std::vector<double> sorted = levels;
+    std::sort(sorted.begin(), sorted.end());
+    tile_parts parts{(sorted[sorted.size() / 20] + sorted[sorted.size() * 19 / 20]) / 2, false, {}, {}};
+    for (int y = 0; y < emblem_area_span; ++y)
+        for (int x = 0; x < emblem_area_span; ++x)
+            if (x == 0 || y == 0 || x == emblem_area_span - 1 || y == emblem_area_span - 1) {
+                ++edge;
+                edge_lighter += levels[size_t(y * emblem_area_span + x)] > parts.threshold;
+            }
+    parts.emblem_lighter = edge_lighter * 2 < edge;
+    std::vector<rgb> emblem, face;
+    for (rgb c : area)
+        (parts.is_emblem(c) ? emblem : face).push_back(c);
+    parts.emblem = median_of(emblem);
+    parts.face = median_of(face);
+    return parts;
+}
+
 // --- the board ------------------------------------------------------------------
 
-bool on_grid(int x, int y)
+// The board's grid: every pixel of the gap colour between the first column
+// and row and the closing ones.
+bool on_grid(BITMAP *board, int x, int y)
 {
-    const bool on_column = x >= board_x && x <= closing_column_x && (x - board_x) % cell_size == 0;
-    const bool on_row = y >= board_y && y <= closing_row_y && (y - board_y) % cell_size == 0;
-    return (on_column && y >= board_y && y <= closing_row_y) || (on_row && x >= board_x && x <= closing_column_x);
+    const bool on_board = x >= board_x && x <= closing_column_x && y >= board_y && y <= closing_row_y;
+    return on_board && getpixel(board, x, y) == getpixel(files().sheet, 0, tile_strip_y);
 }
 
 bool on_frame(int x, int y)
@@ -223,32 +283,91 @@ TEST_F(art, tile_centres_have_six_different_colours)
     EXPECT_EQ(centres.size(), size_t(tile_colours));
 }
 
-TEST_F(art, tiles_share_one_border_colour_that_nothing_else_touches)
+// The gaps round the tiles are one area of one colour: at least two pixels
+// of it on every side of every tile, joined through the goal-size copies'
+// closing column and row, so that the level-complete pulse lights a lattice
+// and never a face.
+TEST_F(art, tile_gaps_fill_as_one_lattice_that_no_face_touches)
 {
     const int border = getpixel(sheet, 0, tile_strip_y);
     EXPECT_NE(border, make_colour(board_frame_colour));
     const region last = goal_tile_region(tile_colours - 1);
     const int right = last.x + last.w - 1, bottom = last.y + last.h - 1;
+    const region strip{0, tile_strip_y, right + 1, bottom - tile_strip_y + 1};
+    bitmap_ptr lit(create_bitmap(strip.w, strip.h));
+    blit(sheet, lit.get(), strip.x, strip.y, 0, 0, strip.w, strip.h);
+    const int glow = makecol(0, pulse_top, 0);
+    floodfill(lit.get(), 0, 0, glow);
+    auto filled = [&](int x, int y) { return getpixel(lit.get(), x - strip.x, y - strip.y) == glow; };
     for (int v = 0; v < tile_colours; ++v) {
         const region t = tile_region(v);
-        for (int k = 0; k < cell_size; ++k) {
-            EXPECT_EQ(getpixel(sheet, t.x, t.y + k), border) << "tile " << v << " left column, row " << k;
-            EXPECT_EQ(getpixel(sheet, t.x + k, t.y), border) << "tile " << v << " top row, column " << k;
-        }
-        // The face's outermost pixels, which meet this tile's lines and the
-        // next tile's lines on the board.
-        for (int k = 1; k < cell_size; ++k)
-            for (point p : {point{1, k}, point{k, 1}, point{cell_size - 1, k}, point{k, cell_size - 1}})
-                EXPECT_NE(getpixel(sheet, t.x + p.x, t.y + p.y), border)
-                    << "tile " << v << " pixel (" << p.x << ", " << p.y << ")";
+        for (int k = 0; k < cell_size; ++k)
+            for (int d = 0; d < tile_gap_per_side; ++d)
+                for (point p : {point{d, k}, point{k, d}, point{cell_size - 1 - d, k}, point{k, cell_size - 1 - d}})
+                    ASSERT_TRUE(filled(t.x + p.x, t.y + p.y)) << "tile " << v << " pixel (" << p.x << ", " << p.y << ")";
+        int grid = 0;
+        for (int y = 0; y < cell_size; ++y)
+            for (int x = 0; x < cell_size; ++x)
+                grid += filled(t.x + x, t.y + y);
+        const double share = double(grid) / (cell_size * cell_size);
+        std::printf("grid share of tile %d: %.1f %%\n", v, 100 * share);
+        EXPECT_GE(share, min_grid_share) << "tile " << v;
+        EXPECT_LE(share, max_grid_share) << "tile " << v;
     }
     for (int y = tile_strip_y; y <= bottom; ++y)
-        EXPECT_EQ(getpixel(sheet, right, y), border) << "closing column, y " << y;
+        EXPECT_TRUE(filled(right, y)) << "closing column, y " << y;
     for (int x = 0; x <= right; ++x)
-        EXPECT_EQ(getpixel(sheet, x, bottom), border) << "closing row, x " << x;
+        EXPECT_TRUE(filled(x, bottom)) << "closing row, x " << x;
 }
 
-// The level-complete pulse: the grid lines fill as one area from (40, 200)
+// Every emblem against its own face, as WCAG asks of graphics.
+TEST_F(art, emblems_stand_out_from_their_faces)
+{
+    double weakest = 21;
+    for (int v = 0; v < tile_colours; ++v) {
+        const tile_parts parts = parts_of_tile(sheet, v);
+        const double ratio = contrast(parts.emblem, parts.face);
+        std::printf("emblem : face contrast, tile %d: %.2f\n", v, ratio);
+        weakest = std::min(weakest, ratio);
+        EXPECT_GE(ratio, 3.0) << "tile " << v;
+    }
+    std::printf("weakest emblem : face contrast %.2f\n", weakest);
+}
+
+// The goal thumbnail keeps every fourth pixel of the board: there any two
+// emblems still differ in at least 30 % of their pixels.
+TEST_F(art, emblems_stay_apart_in_the_goal_thumbnail)
+{
+    const int tile_row_width = cell_size * tile_colours;
+    bitmap_ptr row(create_bitmap(tile_row_width, cell_size));
+    bitmap_ptr small(create_bitmap(tile_row_width / thumb_scale, thumb_cell));
+    blit(sheet, row.get(), 0, tile_strip_y, 0, 0, tile_row_width, cell_size);
+    stretch_blit(row.get(), small.get(), 0, 0, tile_row_width, cell_size, 0, 0, small->w, small->h);
+    std::vector<pixel_set> shapes;
+    for (int v = 0; v < tile_colours; ++v) {
+        const tile_parts parts = parts_of_tile(sheet, v);
+        pixel_set shape;
+        for (int y = thumb_centre_from; y < thumb_centre_from + thumb_centre_span; ++y)
+            for (int x = thumb_centre_from; x < thumb_centre_from + thumb_centre_span; ++x)
+                if (parts.is_emblem(pixel_rgb(small.get(), thumb_cell * v + x, y)))
+                    shape.insert({x, y});
+        EXPECT_GT(shape.size(), 0u) << "tile " << v;
+        shapes.push_back(shape);
+    }
+    double most = 0;
+    for (int a = 0; a < tile_colours; ++a)
+        for (int b = a + 1; b < tile_colours; ++b) {
+            size_t shared = 0;
+            for (const auto &p : shapes[size_t(a)])
+                shared += shapes[size_t(b)].count(p);
+            const double overlap = double(shared) / double(shapes[size_t(a)].size() + shapes[size_t(b)].size() - shared);
+            most = std::max(most, overlap);
+            EXPECT_LE(overlap, 0.7) << "tiles " << a << " and " << b;
+        }
+    std::printf("largest thumbnail overlap %.2f\n", most);
+}
+
+// The level-complete pulse: the grid fills as one area from (40, 200)
 // and the board frame as another from (39, 200), pass after pass, without
 // leaking into the tiles or the background.
 TEST_F(art, grid_lines_of_a_dealt_board_pulse_as_one_area)
@@ -275,7 +394,7 @@ TEST_F(art, grid_lines_of_a_dealt_board_pulse_as_one_area)
         for (int y = 0; y < b->h && wrong < 5; ++y)
             for (int x = 0; x < b->w && wrong < 5; ++x) {
                 const int now = getpixel(b.get(), x, y);
-                const bool grid = on_grid(x, y), frame = on_frame(x, y);
+                const bool grid = on_grid(before.get(), x, y), frame = on_frame(x, y);
                 bool ok;
                 if (!grid && !frame)
                     ok = now == getpixel(before.get(), x, y);

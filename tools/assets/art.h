@@ -29,9 +29,10 @@ constexpr rgb ink{6, 8, 14};  // outlines
 
 // The six tile colours, apart in lightness as well as hue so that players
 // with red-green colour blindness can tell them apart: blue, gold,
-// vermillion, sky, rose, sea green.
-constexpr rgb tile_base_colours[tile_colours] = {{30, 92, 178},   {236, 190, 64},  {196, 74, 34},
-                                                 {110, 190, 232}, {196, 112, 170}, {20, 146, 112}};
+// vermillion, sky, rose, sea green. The deep green and the bright
+// vermillion keep far apart in lightness.
+constexpr rgb tile_base_colours[tile_colours] = {{30, 92, 178},   {236, 190, 64},  {226, 100, 40},
+                                                 {110, 190, 232}, {232, 150, 196}, {16, 120, 92}};
 
 // --- seeded noise -----------------------------------------------------------
 

@@ -7,8 +7,8 @@
 #include "raster.h"
 #include "typefaces.h"
 
-// The colour of the board's grid lines (every tile's left column and top
-// row, and the goal-size copy's closing column and row).
+// The colour of the board's grid: the gap round every tile's rounded face,
+// and the goal-size copy's closing column and row.
 constexpr rgb tile_grid_colour{9, 12, 22};
 
 // The row of the heading's underline within its sprite; the game background

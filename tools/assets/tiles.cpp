@@ -15,107 +15,179 @@ enum class emblem
     star
 };
 
-static const emblem tile_emblems[tile_colours] = {emblem::dot,   emblem::ring, emblem::diamond,
-                                                  emblem::cross, emblem::bar,  emblem::star};
-
+// Light faces carry dark emblems and dark faces light ones, so that every
+// emblem keeps a clear contrast with its own face.
 struct tile_look
 {
-    rgb base;
     emblem mark;
+    bool light_face;
 };
 
-// Centre of the tile's face: the pixel the match count samples.
-constexpr double face_centre = cell_size / 2 + 0.5;
+static const tile_look tile_looks[tile_colours] = {
+    {emblem::dot, false},  {emblem::ring, true}, {emblem::diamond, true},
+    {emblem::cross, true}, {emblem::bar, true},  {emblem::star, false}};
 
-static void emblem_path(cairo_t *cr, emblem mark, double dx, double dy)
+// The face is a rounded square that leaves this much of the grid colour on
+// every side: the gaps between tiles are the lattice the level-complete
+// pulse lights.
+constexpr double face_inset = 2;
+constexpr double face_corner = 10;
+constexpr double face_span = cell_size - 2 * face_inset;
+
+// The emblems' centre is the centre of the pixel the match count samples,
+// which is also a sample point of the goal thumbnail; their sizes are
+// chosen so that, read every fourth pixel, the six shapes stay apart.
+constexpr double emblem_centre = cell_size / 2 + 0.5;
+constexpr double dot_radius = 11.5;
+constexpr double ring_outer = 22, ring_inner = 11;
+constexpr double diamond_reach = 22;
+constexpr double cross_reach = 26, cross_half_width = 6.5;
+constexpr double bar_half_length = 25, bar_half_height = 10, bar_corner = 4;
+constexpr double star_outer = 26, star_inner = 10.5;
+constexpr int star_points = 5;
+
+static void cross_arm(cairo_t *cr, double angle)
 {
-    const double c = face_centre;
+    const double c = emblem_centre;
+    const double ux = std::cos(angle), uy = std::sin(angle);
+    const double vx = -uy, vy = ux;
+    const double l = cross_reach, w = cross_half_width;
+    cairo_move_to(cr, c - ux * l - vx * w, c - uy * l - vy * w);
+    cairo_line_to(cr, c + ux * l - vx * w, c + uy * l - vy * w);
+    cairo_line_to(cr, c + ux * l + vx * w, c + uy * l + vy * w);
+    cairo_line_to(cr, c - ux * l + vx * w, c - uy * l + vy * w);
+    cairo_close_path(cr);
+}
+
+static void emblem_path(cairo_t *cr, emblem mark)
+{
+    const double c = emblem_centre;
     cairo_new_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     switch (mark) {
     case emblem::dot:
-        cairo_arc(cr, c + dx, c + dy, 14, 0, 2 * M_PI);
+        cairo_arc(cr, c, c, dot_radius, 0, 2 * M_PI);
         break;
     case emblem::ring:
-        cairo_arc(cr, c + dx, c + dy, 19, 0, 2 * M_PI);
+        cairo_arc(cr, c, c, ring_outer, 0, 2 * M_PI);
         cairo_new_sub_path(cr);
-        cairo_arc_negative(cr, c + dx, c + dy, 10, 2 * M_PI, 0);
+        cairo_arc_negative(cr, c, c, ring_inner, 2 * M_PI, 0);
         break;
     case emblem::diamond:
-        diamond_path(cr, c + dx, c + dy, 17, 20);
+        diamond_path(cr, c, c, diamond_reach, diamond_reach);
         break;
     case emblem::cross:
-        cairo_rectangle(cr, c + dx - 6, c + dy - 19, 12, 38);
-        cairo_rectangle(cr, c + dx - 19, c + dy - 6, 38, 12);
+        // A saltire: upright arms would share too much of the thumbnail
+        // with the diamond.
+        cross_arm(cr, M_PI / 4);
+        cross_arm(cr, -M_PI / 4);
         break;
     case emblem::bar:
-        rounded_rectangle(cr, c + dx - 22, c + dy - 7, 44, 14, 3);
+        rounded_rectangle(cr, c - bar_half_length, c - bar_half_height, 2 * bar_half_length,
+                          2 * bar_half_height, bar_corner);
         break;
     case emblem::star:
-        star_path(cr, c + dx, c + dy, 22, 9.5, 5, 0);
+        star_path(cr, c, c, star_outer, star_inner, star_points, 0);
         break;
     }
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
 }
 
-static void bevel(cairo_t *cr, rgb c, std::initializer_list<point> corners)
+static void face_path(cairo_t *cr, double inset)
 {
-    cairo_new_path(cr);
-    for (point p : corners)
-        cairo_line_to(cr, p.x, p.y);
-    cairo_close_path(cr);
-    set_colour(cr, c);
-    cairo_fill(cr);
+    rounded_rectangle(cr, face_inset + inset, face_inset + inset, face_span - 2 * inset, face_span - 2 * inset,
+                      face_corner - inset);
 }
 
-// The face: light from the top left, a gentle three-pixel bevel.
+// The face: light from the top left, a soft rounded bevel and a gloss.
 static void draw_face(cairo_t *cr, rgb base)
 {
-    const int e = cell_size;  // the face spans 1 .. e-1
-    cairo_pattern_t *p = cairo_pattern_create_radial(18, 14, 4, 30, 28, 92);
-    add_stop(p, 0, shade(base, 1.16));
-    add_stop(p, 0.45, base);
-    add_stop(p, 1, shade(base, 0.74));
-    cairo_set_source(cr, p);
-    cairo_rectangle(cr, 1, 1, e - 1, e - 1);
+    const double e = cell_size;
+    cairo_pattern_t *body = cairo_pattern_create_linear(0, 0, e, e);
+    add_stop(body, 0, shade(base, 1.12));
+    add_stop(body, 0.5, base);
+    add_stop(body, 1, shade(base, 0.82));
+    face_path(cr, 0);
+    cairo_set_source(cr, body);
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    cairo_pattern_destroy(body);
 
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    bevel(cr, shade(base, 1.38), {{1, 1}, {e, 1}, {e - 3, 4}, {4, 4}});
-    bevel(cr, shade(base, 1.22), {{1, 1}, {4, 4}, {4, e - 3}, {1, e}});
-    bevel(cr, shade(base, 0.58), {{1, e}, {4, e - 3}, {e - 3, e - 3}, {e, e}});
-    bevel(cr, shade(base, 0.68), {{e, 1}, {e, e}, {e - 3, e - 3}, {e - 3, 4}});
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    // The bevel: a band inside the edge, lit along the top and left and in
+    // shade along the bottom and right.
+    cairo_save(cr);
+    face_path(cr, 0);
+    cairo_clip(cr);
+    cairo_pattern_t *edge = cairo_pattern_create_linear(0, 0, e, e);
+    add_stop(edge, 0, shade(base, 1.55), 0.95);
+    add_stop(edge, 0.42, shade(base, 1.2), 0.0);
+    add_stop(edge, 0.58, shade(base, 0.5), 0.0);
+    add_stop(edge, 1, shade(base, 0.45), 0.95);
+    face_path(cr, 0);
+    cairo_set_source(cr, edge);
+    cairo_set_line_width(cr, 7);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(edge);
+    cairo_restore(cr);
+
+    // A soft gloss in the top-left corner.
+    cairo_pattern_t *gloss = cairo_pattern_create_radial(20, 16, 1, 22, 18, 26);
+    add_stop(gloss, 0, {255, 255, 255}, 0.28);
+    add_stop(gloss, 1, {255, 255, 255}, 0.0);
+    face_path(cr, 3);
+    cairo_set_source(cr, gloss);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gloss);
 }
 
-// A raised emblem, light with a dark rim so that it reads at full size and
-// in the goal thumbnail; its shadow falls to the bottom right.
-static void draw_emblem(cairo_t *cr, const tile_look &look)
+// A light emblem stands raised with its shadow to the bottom right; a dark
+// one is cut in, with a lit lip along its lower right edge.
+static void draw_emblem(cairo_t *cr, rgb base, const tile_look &look)
 {
-    const rgb rim = shade(look.base, 0.4);
-    emblem_path(cr, look.mark, 1.6, 2.0);
-    set_colour(cr, shade(look.base, 0.3), 0.55);
+    const double top = emblem_centre - star_outer, bottom = emblem_centre + star_outer;
+    cairo_save(cr);
+    if (look.light_face) {
+        cairo_translate(cr, 1.2, 1.4);
+        emblem_path(cr, look.mark);
+        set_colour(cr, shade(base, 1.5), 0.75);
+    } else {
+        cairo_translate(cr, 1.6, 2.0);
+        emblem_path(cr, look.mark);
+        set_colour(cr, shade(base, 0.3), 0.6);
+    }
     cairo_fill(cr);
-    emblem_path(cr, look.mark, 0, 0);
-    set_colour(cr, rim);
-    cairo_set_line_width(cr, 2.2);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke_preserve(cr);
-    fill_vertical(cr, face_centre - 20, face_centre + 20, mix(look.base, {255, 255, 255}, 0.82),
-                  mix(look.base, ivory, 0.5));
+    cairo_restore(cr);
+
+    emblem_path(cr, look.mark);
+    if (look.light_face)
+        fill_vertical(cr, top, bottom, shade(base, 0.2), shade(base, 0.3));
+    else {
+        fill_vertical(cr, top, bottom, mix(base, {255, 255, 255}, 0.94), mix(base, ivory, 0.8));
+        set_colour(cr, shade(base, 0.45));
+        cairo_set_line_width(cr, 1.2);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(cr);
+    }
     cairo_new_path(cr);
 }
 
 void draw_tile_art(cairo_t *cr, int colour)
 {
-    const tile_look look{tile_base_colours[colour], tile_emblems[colour]};
-    draw_face(cr, look.base);
-    draw_emblem(cr, look);
+    const rgb base = tile_base_colours[colour];
+    draw_face(cr, base);
+    draw_emblem(cr, base, tile_looks[colour]);
 }
 
+static bool is(rgb a, rgb b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+// One tile on the grid colour, so that its antialiased edge blends into
+// the gap it sits in.
 static picture draw_tile(int colour)
 {
     drawing d = start_drawing(cell_size, cell_size);
+    set_colour(d.cr, tile_grid_colour);
+    cairo_paint(d.cr);
     draw_tile_art(d.cr, colour);
     picture p = picture_from_surface(d.surface);
     finish_drawing(d);
@@ -125,21 +197,23 @@ static picture draw_tile(int colour)
 void draw_tile_strip(picture &sheet)
 {
     for (int v = 0; v < tile_colours; ++v) {
-        picture tile = draw_tile(v);
-        region r = tile_region(v);
-        for (int y = 1; y < r.h; ++y)
-            for (int x = 1; x < r.w; ++x)
+        const picture tile = draw_tile(v);
+        const region r = tile_region(v);
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w; ++x)
                 put_pixel(sheet, r.x + x, r.y + y, pixel_at(tile, x, y));
-        dither_for_16_bit(sheet, {r.x + 1, r.y + 1, r.w - 1, r.h - 1});
+        dither_for_16_bit(sheet, r);
+        // The gap keeps the one grid colour exactly: it must fill as one area.
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w; ++x)
+                if (is(pixel_at(tile, x, y), tile_grid_colour))
+                    put_pixel(sheet, r.x + x, r.y + y, tile_grid_colour);
     }
-    // The grid lines: every tile's left column and top row, and the closing
-    // column and row the goal-size copies take, all in one colour so that
-    // the board's lines form one area the level-complete pulse can fill.
+    // The closing column and row the goal-size copies take, in the grid
+    // colour too, so that the board's lines form one area.
     const region last = goal_tile_region(tile_colours - 1);
     const int right = last.x + last.w - 1;
     const int bottom = last.y + last.h - 1;
-    for (int v = 0; v <= tile_colours; ++v)
-        fill_area(sheet, {cell_size * v, tile_strip_y, 1, goal_tile_size}, tile_grid_colour);
-    fill_area(sheet, {0, tile_strip_y, right + 1, 1}, tile_grid_colour);
+    fill_area(sheet, {right, tile_strip_y, 1, goal_tile_size}, tile_grid_colour);
     fill_area(sheet, {0, bottom, right + 1, 1}, tile_grid_colour);
 }
