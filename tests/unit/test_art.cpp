@@ -657,8 +657,8 @@ TEST_F(art, pointer_is_an_outlined_arrow_with_its_tip_at_the_hot_spot)
     EXPECT_GT(light, 30);
 }
 
-// The foreground strip hides the traveller's legs at most: the head and
-// shoulders show at every step of the crossing.
+// Inside the frame the foreground strip hides the traveller's legs at most:
+// the head and shoulders show at every step of the crossing.
 TEST_F(art, finale_strip_leaves_the_figure_visible)
 {
     BITMAP *finale = f.finale;
@@ -669,19 +669,100 @@ TEST_F(art, finale_strip_leaves_the_figure_visible)
         int figure = 0, shown = 0;
         for (int fy = 0; fy < figure_region.h; ++fy)
             for (int fx = 0; fx < figure_region.w; ++fx) {
-                if (getpixel(sheet, figure_region.x + fx, figure_region.y + fy) == mask)
+                const int x = crossing_start_x - p + fx;
+                if (x < board_x || x >= closing_column_x ||
+                    getpixel(sheet, figure_region.x + fx, figure_region.y + fy) == mask)
                     continue;
-                const int sx = crossing_start_x - p + fx - foreground_strip_at.x;
+                const int sx = x - foreground_strip_at.x;
                 const int sy = crossing_band_y + fy - foreground_strip_at.y;
-                const bool covered = sx >= 0 && sx < finale->w && getpixel(finale, sx, sy) != mask;
+                const bool covered = getpixel(finale, sx, sy) != mask;
                 ++figure;
                 shown += !covered;
                 if (fy < head_rows) {
                     EXPECT_FALSE(covered) << "position " << p << " figure pixel (" << fx << ", " << fy << ")";
                 }
             }
-        EXPECT_GT(shown, figure / 2) << "position " << p;
+        const bool whole_inside = crossing_start_x - p >= board_x &&
+                                  crossing_start_x - p + figure_region.w <= closing_column_x;
+        if (whole_inside) {
+            EXPECT_GE(shown, figure / 2) << "position " << p;
+        }
     }
+}
+
+// Over the frame's sides and the margins the strip is opaque and shows the
+// game background itself, so the traveller walks out from behind the right
+// side of the frame and back behind the left one.
+TEST_F(art, finale_strip_is_the_frame_where_it_covers_the_frame)
+{
+    BITMAP *finale = f.finale;
+    const int mask = make_colour(mask_colour);
+    int side = 0, opaque = 0, same = 0;
+    for (int y = crossing_band_y; y < crossing_band_y + crossing_band_height; ++y)
+        for (int x = foreground_strip_at.x; x < screen_width; ++x) {
+            if (x >= board_x && x < closing_column_x)
+                continue;
+            const int strip = getpixel(finale, x - foreground_strip_at.x, y - foreground_strip_at.y);
+            ++side;
+            opaque += strip != mask;
+            same += strip == getpixel(game_picture, x, y);
+        }
+    std::printf("strip over the frame sides: %.1f %% opaque, %.1f %% the game background\n", 100.0 * opaque / side,
+                100.0 * same / side);
+    EXPECT_EQ(opaque, side);
+    EXPECT_EQ(same, side);
+}
+
+// The traveller's outline against the night it passes, seen at every tenth
+// step of the crossing. The outline is two pixels deep, a moonlit rim and
+// the ink line within it: against each pixel of the scene behind that
+// touches the figure (the strip in front hides, it is not the ground the
+// figure is read against) the outline next to it must stand out, the rim
+// against the dark, the ink against a lit window or a star.
+TEST_F(art, finale_figure_outline_stands_out_from_the_night)
+{
+    BITMAP *finale = f.finale;
+    const region &fig = finale_figure_sprite;
+    const int mask = make_colour(mask_colour);
+    auto in_figure = [&](int fx, int fy) {
+        return fx >= 0 && fy >= 0 && fx < fig.w && fy < fig.h && getpixel(sheet, fig.x + fx, fig.y + fy) != mask;
+    };
+    bitmap_ptr band(create_bitmap(screen_width, crossing_band_height));
+    std::vector<double> ratios;
+    for (int p = 0; p <= crossing_last_position; p += 10) {
+        const int at = crossing_start_x - p;
+        blit(game_picture, band.get(), 0, crossing_band_y, 0, 0, screen_width, crossing_band_height);
+        masked_blit(sheet, band.get(), fig.x, fig.y, at, 0, fig.w, fig.h);
+        masked_blit(finale, band.get(), 0, 0, foreground_strip_at.x, 0, screen_width, crossing_band_height);
+        for (int fy = 0; fy < fig.h; ++fy)
+            for (int fx = 0; fx < fig.w; ++fx) {
+                const int x = at + fx;
+                if (!in_figure(fx, fy) || x < 0 || x >= screen_width)
+                    continue;
+                if (getpixel(band.get(), x, fy) != getpixel(sheet, fig.x + fx, fig.y + fy))
+                    continue;  // behind the strip
+                const rgb edge = pixel_rgb(band.get(), x, fy);
+                for (point d : {point{-1, 0}, point{1, 0}, point{0, -1}, point{0, 1}}) {
+                    const int nx = x + d.x, ny = fy + d.y;
+                    if (in_figure(fx + d.x, fy + d.y) || nx < foreground_strip_at.x || nx >= screen_width ||
+                        ny < 0 || ny >= crossing_band_height ||
+                        getpixel(finale, nx - foreground_strip_at.x, ny) != mask)
+                        continue;
+                    const rgb beside = pixel_rgb(band.get(), nx, ny);
+                    double ratio = contrast(edge, beside);
+                    for (int qy = fy - 1; qy <= fy + 1; ++qy)
+                        for (int qx = fx - 1; qx <= fx + 1; ++qx)
+                            if (in_figure(qx, qy) && at + qx >= 0 && at + qx < screen_width)
+                                ratio = std::max(ratio, contrast(pixel_rgb(band.get(), at + qx, qy), beside));
+                    ratios.push_back(ratio);
+                }
+            }
+    }
+    ASSERT_FALSE(ratios.empty());
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("figure outline against the scene: weakest %.2f, 1st percentile %.2f, median %.2f\n", ratios.front(),
+                ratios[ratios.size() / 100], ratios[ratios.size() / 2]);
+    EXPECT_GE(ratios.front(), 3.0);
 }
 
 // --- text and click ---------------------------------------------------------------

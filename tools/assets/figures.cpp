@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "art.h"
 #include "sprite_parts.h"
@@ -75,6 +76,10 @@ void draw_side_ornament(picture &sheet, const picture &game_picture)
 constexpr rgb cloak{34, 70, 86};
 constexpr rgb cloak_dark{16, 34, 46};
 constexpr rgb lantern_light{255, 214, 120};
+// The moonlit outline: pale blue on the side towards the moon, a little
+// dimmer away from it, both well above anything in the night behind.
+constexpr rgb rim_lit{196, 222, 236};
+constexpr rgb rim_shade{150, 178, 200};
 
 static void path_of(cairo_t *cr, std::initializer_list<double> xy)
 {
@@ -199,6 +204,39 @@ static void draw_lantern(cairo_t *cr)
     cairo_fill(cr);
 }
 
+// Moonlight catches the traveller's outline, so the figure reads against
+// the night: every pixel on the edge of the silhouette takes the rim colour,
+// brighter on the side towards the moon, and an ink line runs just inside
+// it, so that the figure also reads in front of a lit window or a star.
+static void add_rim_light(picture &sheet, const region &r)
+{
+    auto outside = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= r.w || y >= r.h)
+            return true;
+        const rgb c = pixel_at(sheet, r.x + x, r.y + y);
+        return c.r == mask_colour.r && c.g == mask_colour.g && c.b == mask_colour.b;
+    };
+    std::vector<int> depth(size_t(r.w * r.h), 0);  // 1: on the edge, 2: one pixel in
+    for (int ring = 1; ring <= 2; ++ring)
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w; ++x) {
+                auto beyond = [&](int nx, int ny) {
+                    return outside(nx, ny) || (ring == 2 && depth[size_t(ny * r.w + nx)] == 1);
+                };
+                if (!outside(x, y) && depth[size_t(y * r.w + x)] == 0 &&
+                    (beyond(x - 1, y) || beyond(x + 1, y) || beyond(x, y - 1) || beyond(x, y + 1)))
+                    depth[size_t(y * r.w + x)] = ring == 1 ? 1 : -2;
+            }
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            const int d = depth[size_t(y * r.w + x)];
+            if (d == 1)
+                put_pixel(sheet, r.x + x, r.y + y, outside(x - 1, y) || outside(x, y - 1) ? rim_lit : rim_shade);
+            else if (d == -2)
+                put_pixel(sheet, r.x + x, r.y + y, ink);
+        }
+}
+
 void draw_finale_figure(picture &sheet)
 {
     const region &r = finale_figure_sprite;
@@ -213,4 +251,5 @@ void draw_finale_figure(picture &sheet)
     draw_lantern(cr);
     place_sprite(sheet, d.surface, {r.x, r.y}, {nullptr, {}, {20, 26, 42}});
     finish_drawing(d);
+    add_rim_light(sheet, r);
 }

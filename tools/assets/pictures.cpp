@@ -398,6 +398,20 @@ static void flowers(cairo_t *cr, random_stream &rnd, double width, double base)
     }
 }
 
+// Where the strip lands on the frame's sides and the margins beyond them it
+// is a copy of the game background, so the traveller comes out from behind
+// the right side of the frame and goes behind the left one.
+static void cover_frame_sides(picture &strip, const picture &game_picture)
+{
+    for (int y = 0; y < crossing_band_height; ++y)
+        for (int x = 0; x < screen_width; ++x) {
+            const int sx = x + foreground_strip_at.x;
+            const bool on_side = sx < board_x || (sx >= closing_column_x && sx < screen_width);
+            if (on_side)
+                put_pixel(strip, x, y, pixel_at(game_picture, sx, y + foreground_strip_at.y));
+        }
+}
+
 picture draw_finale_picture(const picture &game_picture)
 {
     const int strip_height = crossing_band_height;
@@ -411,5 +425,6 @@ picture draw_finale_picture(const picture &game_picture)
     place_sprite(p, d.surface, {0, 0}, {&game_picture, foreground_strip_at, {}});
     finish_drawing(d);
     dither_for_16_bit(p, {0, 0, p.width, p.height});
+    cover_frame_sides(p, game_picture);
     return p;
 }
