@@ -571,6 +571,69 @@ TEST_F(art, speed_label_stands_above_the_button)
     EXPECT_LT(ink.y1, speed_button_at.y);
 }
 
+// "SPEED" lies inside its plate with room to spare: beside and above its ink
+// the plate's ground goes on for at least two pixels, and then a rim closes
+// it (a label running into a neighbouring well finds no rim).
+TEST_F(art, speed_label_keeps_clear_of_its_plate_rim)
+{
+    constexpr int min_spare = 2, reach = 16;
+    const ink_box ink = ink_of(f12, "SPEED", speed_label_at);
+    ASSERT_GT(ink.pixels, 0);
+    const rgb ground = pixel_rgb(game_picture, ink.x0, ink.y0);
+    auto ground_run = [&](int x, int y, int dx, int dy) {
+        int n = 0;
+        while (n < reach && contrast(pixel_rgb(game_picture, x + dx * (n + 1), y + dy * (n + 1)), ground) < 1.08)
+            ++n;
+        return n;
+    };
+    int left = reach, right = reach, top = reach;
+    for (int y = ink.y0; y <= ink.y1; ++y) {
+        left = std::min(left, ground_run(ink.x0, y, -1, 0));
+        right = std::min(right, ground_run(ink.x1, y, 1, 0));
+    }
+    for (int x = ink.x0; x <= ink.x1; ++x)
+        top = std::min(top, ground_run(x, ink.y0, 0, -1));
+    std::printf("SPEED spare pixels: left %d, right %d, top %d\n", left, right, top);
+    for (int spare : {left, right, top}) {
+        EXPECT_GE(spare, min_spare);
+        EXPECT_LT(spare, reach);
+    }
+}
+
+// The completion caption is stretched from its sprite to 220 x 24: every
+// stroke of its lettering still comes out at least two pixels wide.
+TEST_F(art, completion_caption_strokes_survive_the_stretch)
+{
+    const int mask = make_colour(mask_colour);
+    bitmap_ptr shown(create_bitmap(caption_width, caption_height));
+    clear_to_color(shown.get(), mask);
+    masked_stretch_blit(sheet, shown.get(), caption_sprite.x, caption_sprite.y, caption_sprite.w, caption_sprite.h,
+                        0, 0, caption_width, caption_height);
+    // The lettering is light on a dark plate.
+    auto letter = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < caption_width && y < caption_height &&
+               getpixel(shown.get(), x, y) != mask && luminance(pixel_rgb(shown.get(), x, y)) > 0.4;
+    };
+    // A stroke two pixels wide or more puts each of its pixels in a 2 x 2
+    // square of lettering.
+    int letters = 0, thin = 0;
+    for (int y = 0; y < caption_height; ++y)
+        for (int x = 0; x < caption_width; ++x) {
+            if (!letter(x, y))
+                continue;
+            ++letters;
+            bool in_square = false;
+            for (int sy = y - 1; sy <= y; ++sy)
+                for (int sx = x - 1; sx <= x; ++sx)
+                    in_square = in_square || (letter(sx, sy) && letter(sx + 1, sy) && letter(sx, sy + 1) &&
+                                              letter(sx + 1, sy + 1));
+            thin += !in_square;
+        }
+    std::printf("caption: %d of %d lettering pixels on strokes thinner than 2 px after the stretch\n", thin, letters);
+    EXPECT_EQ(thin, 0);
+    EXPECT_GT(letters, caption_width);
+}
+
 // --- legibility -------------------------------------------------------------------
 
 TEST_F(art, text_contrasts_with_the_picture_beneath)

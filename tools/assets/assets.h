@@ -11,8 +11,8 @@
 // and the goal-size copy's closing column and row.
 constexpr rgb tile_grid_colour{9, 12, 22};
 
-// The row of the heading's underline within its sprite; the game background
-// carries the line on towards the side ornament.
+// The row within the heading's sprite where the game background's divider
+// runs beneath the word.
 constexpr double heading_rule_y = 50.5;
 
 // Pictures, 800 x 600.

@@ -1,8 +1,10 @@
 #include <cmath>
+#include <cstdint>
 
 #include "art.h"
 #include "assets.h"
 #include "screens/finale.h"
+#include "screens/level_banner.h"
 #include "sprite_parts.h"
 
 // The game's words, set in DejaVu: the "KESMORA" logotype, the completion
@@ -24,25 +26,7 @@ void draw_heading(picture &sheet, const typefaces &type)
     fit_size(cr, s, "KESMORA", r.w - 12);
     draw_word_centred(cr, s, "KESMORA", r.w / 2.0, 22);
 
-    // An underline of teal hairlines meeting at a gold diamond.
-    const double y = heading_rule_y, cx = r.w / 2.0;
-    cairo_set_line_width(cr, 1);
-    cairo_pattern_t *p = cairo_pattern_create_linear(14, 0, r.w - 14, 0);
-    add_stop(p, 0, teal, 0);
-    add_stop(p, 0.3, teal_light);
-    add_stop(p, 0.7, teal_light);
-    add_stop(p, 1, teal, 0);
-    cairo_set_source(cr, p);
-    cairo_move_to(cr, 14, y);
-    cairo_line_to(cr, r.w - 14, y);
-    cairo_stroke(cr);
-    cairo_pattern_destroy(p);
-    for (double dx : {-30.0, 30.0}) {
-        diamond_path(cr, cx + dx, y, 3, 3);
-        ink_and_fill(cr, 2, y - 3, y + 3, teal_light, teal_light);
-    }
-    diamond_path(cr, cx, y, 7, 6);
-    ink_and_fill(cr, 2.4, y - 6, y + 6, gold_light, gold);
+    // The divider beneath the word is the game background's.
     place_sprite(sheet, d.surface, {r.x, r.y}, {nullptr, {}, flat_night});
     finish_drawing(d);
 }
@@ -91,20 +75,97 @@ void draw_banner(picture &sheet, const typefaces &type)
     finish_drawing(d);
 }
 
+// The first column (or row) of a stretch from `small` to `large` pixels that
+// shows pixel i of the small picture.
+static int first_shown_at(int i, int small, int large)
+{
+    return (i * large + small - 1) / small;
+}
+
+// A picture drawn at the size it is shown, reduced to its sprite's size by
+// keeping, for each sprite pixel, the pixel the game's stretch puts it back
+// on: stretched again it shows the drawing as drawn, each stroke at least
+// as wide, less a pixel, as it was drawn.
+static drawing reduce_for_stretch(cairo_surface_t *large, int w, int h)
+{
+    drawing small = start_drawing(w, h);
+    cairo_surface_flush(large);
+    cairo_surface_flush(small.surface);
+    const int lw = cairo_image_surface_get_width(large), lh = cairo_image_surface_get_height(large);
+    const int from_stride = cairo_image_surface_get_stride(large), to_stride = cairo_image_surface_get_stride(small.surface);
+    const unsigned char *from = cairo_image_surface_get_data(large);
+    unsigned char *to = cairo_image_surface_get_data(small.surface);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int lx = first_shown_at(x, w, lw), ly = first_shown_at(y, h, lh);
+            *reinterpret_cast<std::uint32_t *>(to + y * to_stride + 4 * x) =
+                *reinterpret_cast<const std::uint32_t *>(from + ly * from_stride + 4 * lx);
+        }
+    cairo_surface_mark_dirty(small.surface);
+    return small;
+}
+
+static bool lettering_at(const picture &p, const region &r, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= r.w || y >= r.h)
+        return false;
+    const rgb c = pixel_at(p, r.x + x, r.y + y);
+    return c.r + c.g + c.b > 3 * 128 && !(c.r == mask_colour.r && c.g == mask_colour.g && c.b == mask_colour.b);
+}
+
+// Where the reduction left a pixel of light lettering that no 2 x 2 square of
+// lettering holds, the fullest such square round it is filled in its colour:
+// stretched, every stroke then stays at least two pixels wide.
+static void widen_thin_strokes(picture &p, const region &r)
+{
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            if (!lettering_at(p, r, x, y))
+                continue;
+            int best = -1;
+            point corner{0, 0};
+            for (int sy = y - 1; sy <= y; ++sy)
+                for (int sx = x - 1; sx <= x; ++sx) {
+                    if (sx < 0 || sy < 0 || sx + 1 >= r.w || sy + 1 >= r.h)
+                        continue;
+                    const int lit = lettering_at(p, r, sx, sy) + lettering_at(p, r, sx + 1, sy) +
+                                    lettering_at(p, r, sx, sy + 1) + lettering_at(p, r, sx + 1, sy + 1);
+                    if (lit > best) {
+                        best = lit;
+                        corner = {sx, sy};
+                    }
+                }
+            if (best == 4)
+                continue;
+            const rgb c = pixel_at(p, r.x + x, r.y + y);
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    if (!lettering_at(p, r, corner.x + dx, corner.y + dy))
+                        put_pixel(p, r.x + corner.x + dx, r.y + corner.y + dy, c);
+        }
+}
+
+// "kliknij mysza": the game stretches the caption to 220 x 24, so it is drawn
+// at that size, with strokes of three pixels and more.
 void draw_caption(picture &sheet, const typefaces &type)
 {
     const region &r = caption_sprite;
-    drawing d = start_drawing(r.w, r.h);
+    drawing d = start_drawing(caption_width, caption_height);
     cairo_t *cr = d.cr;
-    rounded_rectangle(cr, 0.5, 0.5, r.w - 1, r.h - 1, 7);
-    fill_vertical(cr, 0, r.h, slate, night_deep);
+    rounded_rectangle(cr, 1.5, 1.5, caption_width - 3, caption_height - 3, 8);
+    fill_vertical(cr, 0, caption_height, slate, night_deep);
     set_colour(cr, gold_dark);
-    cairo_set_line_width(cr, 1);
+    cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    word_style s{type.sans_bold, 13, ivory, gold, ink, 0, 0.6};
-    draw_word_centred(cr, s, "kliknij mysza", r.w / 2.0, r.h / 2.0 + 1);
-    place_sprite(sheet, d.surface, {r.x, r.y}, {nullptr, {}, ink});
+    word_style s{type.sans_bold, 17, ivory, gold_light, ivory, 0, 1.2};
+    // Hard-edged, so that no half-lit pixel ends up a stroke of its own.
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    draw_word_centred(cr, s, "kliknij mysza", caption_width / 2.0, caption_height / 2.0 + 0.5);
+    drawing small = reduce_for_stretch(d.surface, r.w, r.h);
+    place_sprite(sheet, small.surface, {r.x, r.y}, {nullptr, {}, ink});
+    finish_drawing(small);
     finish_drawing(d);
+    widen_thin_strokes(sheet, r);
 }
 
 void draw_finale_caption(picture &sheet, const typefaces &type, const picture &game_picture)

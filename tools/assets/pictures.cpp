@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "assets.h"
+#include "resources/levels.h"
 #include "scenery.h"
 #include "screens/finale.h"
 #include "screens/title.h"
@@ -116,12 +117,31 @@ static void recess(cairo_t *cr, double x, double y, double w, double h, double r
     cairo_pattern_destroy(rim);
 }
 
+// A small engraved diamond: a groove in shade along its upper left, a lit
+// edge along its lower right.
+static void engraved_diamond(cairo_t *cr, double cx, double cy, double r)
+{
+    diamond_path(cr, cx + 0.5, cy + 0.5, r, r);
+    set_colour(cr, slate_light, 0.55);
+    cairo_fill(cr);
+    diamond_path(cr, cx, cy, r, r);
+    set_colour(cr, ink);
+    cairo_fill(cr);
+    diamond_path(cr, cx, cy, r - 1.2, r - 1.2);
+    set_colour(cr, slate_dark);
+    cairo_fill(cr);
+}
+
+// The plate's right rim stands clear of "SPEED" and of the goal's well.
+constexpr int speed_plate_right = 64;
+constexpr int goal_well_left = 64;
+
 static void speed_plate(cairo_t *cr)
 {
     const region &b = speed_button_sprite;
     const int x = speed_button_at.x, y = speed_button_at.y;
     const int left = speed_label_at.x - 8, top = speed_label_at.y - 6;
-    recess(cr, left, top, x + b.w + 10 - left, y + b.h + 11 - top, 6);
+    recess(cr, left, top, speed_plate_right - left, y + b.h + 11 - top, 6);
     // The button's socket: an outline round it and its shade to the lower
     // right, as the button itself keeps a plain face up to its right edge.
     set_colour(cr, ink);
@@ -134,16 +154,25 @@ static void speed_plate(cairo_t *cr)
     cairo_rectangle(cr, x + b.w + 1, y + 2, 1, b.h + 1);
     cairo_rectangle(cr, x + 1, y + b.h + 1, b.w + 1, 1);
     cairo_fill(cr);
+    // Seen empty (the finale shows the picture bare) the socket holds a
+    // bevelled seat with the game's diamond.
+    rounded_rectangle(cr, x + 2.5, y + 2.5, b.w - 5, b.h - 5, 3);
+    set_colour(cr, teal_dark, 0.5);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    engraved_diamond(cr, x + b.w / 2.0, y + b.h / 2.0, 6);
 }
 
 // The goal's well, with a pocket below it for the count of cells still
-// wrong; the pocket ends a few rows above the board's frame.
+// wrong; the pocket ends a few rows above the board's frame. Empty, the well
+// shows the board's lattice engraved, the pocket a pair of studs.
 static void goal_panel(cairo_t *cr)
 {
     const region &c = count_area;
     const double pocket_top = thumb_y + thumb_height, pocket_bottom = c.y + c.h - 9;
+    const double right = thumb_x + thumb_width + 8.5;
     cairo_new_path(cr);
-    rounded_rectangle(cr, thumb_x - 8.5, thumb_y - 8.5, thumb_width + 17, thumb_height + 16, 6);
+    rounded_rectangle(cr, goal_well_left + 1.5, thumb_y - 8.5, right - goal_well_left - 1.5, thumb_height + 16, 6);
     rounded_rectangle(cr, c.x - 4.5, pocket_top, c.w + 9, pocket_bottom - pocket_top, 6);
     set_colour(cr, ink);
     cairo_set_line_width(cr, 3);
@@ -155,12 +184,44 @@ static void goal_panel(cairo_t *cr)
     set_colour(cr, slate, 0.6);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
+    for (int j = 0; j < board_rows; ++j)
+        for (int i = 0; i < board_columns; ++i) {
+            const double x = thumb_x + thumb_cell * i + 2, y = thumb_y + thumb_cell * j + 2;
+            rounded_rectangle(cr, x + 0.5, y + 0.5, thumb_cell - 4, thumb_cell - 4, 3);
+            set_colour(cr, slate_dark, 0.8);
+            cairo_fill(cr);
+            rounded_rectangle(cr, x + 1, y + 1, thumb_cell - 4, thumb_cell - 4, 3);
+            set_colour(cr, slate, 0.35);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+        }
+    const double stud_y = pocket_bottom - 8;
+    engraved_diamond(cr, c.x + 1.5, stud_y, 3.5);
+    engraved_diamond(cr, c.x + c.w - 1.5, stud_y, 3.5);
 }
 
+// The channel for the level numbers and the markers; empty, it shows a
+// rail with a seat for each level and a stud between the groups.
 static void level_channel(cairo_t *cr)
 {
     const region &s = level_number_strip;
     recess(cr, s.x - 6, s.y - 4, s.w + 12, s.h + marker_box_sprite.h + 10, 7);
+    const double rail_y = marker_point(1).y + 0.5;
+    const double x0 = marker_point(1).x - 8, x1 = marker_point(level_count).x + 8;
+    set_colour(cr, slate_dark);
+    cairo_rectangle(cr, x0, rail_y - 1.5, x1 - x0, 3);
+    cairo_fill(cr);
+    set_colour(cr, slate, 0.5);
+    cairo_rectangle(cr, x0, rail_y + 1.5, x1 - x0, 1);
+    cairo_fill(cr);
+    for (int m = 1; m <= level_count; ++m)
+        engraved_diamond(cr, marker_point(m).x + 0.5, rail_y, 4.5);
+    for (int g = 1; g < group_count; ++g) {
+        const double x = (marker_point(g * levels_per_group).x + marker_point(g * levels_per_group + 1).x) / 2.0 + 0.5;
+        cairo_rectangle(cr, x - 1, rail_y - 6, 2, 12);
+        set_colour(cr, slate_light, 0.5);
+        cairo_fill(cr);
+    }
 }
 
 // The board's frame: a bronze moulding lit from the top left, one pixel
@@ -278,23 +339,30 @@ static void finale_scene(cairo_t *cr, random_stream &rnd)
     cairo_restore(cr);
 }
 
-// A teal hairline from the rosette towards the heading, with a gem midway.
+// The one divider of the top bar: a teal hairline from the rosette along
+// under the heading, the gold diamond beneath the heading's middle.
 static void header_link(cairo_t *cr)
 {
     const double y = heading_at.y + heading_rule_y;
-    const double x0 = side_ornament_at.x + side_ornament_sprite.w + 6, x1 = heading_at.x + 10;
+    const double x0 = side_ornament_at.x + side_ornament_sprite.w + 6;
+    const double x1 = heading_at.x + heading_sprite.w - 14;
+    const double cx = heading_at.x + heading_sprite.w / 2.0;
     cairo_pattern_t *p = cairo_pattern_create_linear(x0, 0, x1, 0);
     add_stop(p, 0, teal, 0);
-    add_stop(p, 0.25, teal, 0.7);
-    add_stop(p, 0.75, teal, 0.7);
+    add_stop(p, 0.15, teal, 0.7);
+    add_stop(p, 0.6, teal_light, 0.9);
+    add_stop(p, 0.85, teal_light, 0.9);
     add_stop(p, 1, teal, 0);
     cairo_set_source(cr, p);
     cairo_rectangle(cr, x0, y - 0.5, x1 - x0, 1);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    const double cx = (x0 + x1) / 2;
-    diamond_path(cr, cx, y, 5, 5);
-    ink_and_fill(cr, 2, y - 5, y + 5, teal_light, teal);
+    for (double dx : {-30.0, 30.0}) {
+        diamond_path(cr, cx + dx, y, 3, 3);
+        ink_and_fill(cr, 2, y - 3, y + 3, teal_light, teal_light);
+    }
+    diamond_path(cr, cx, y, 7, 6);
+    ink_and_fill(cr, 2.4, y - 6, y + 6, gold_light, gold);
 }
 
 // Studs on the frame's corners.
