@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <numeric>
@@ -34,7 +35,7 @@ const track tracks[] = {
     {"muz/muz1.kes", 90.0, false},  // the intro, once through title and rules
     {"muz/muz2.kes", 40.0, true},  {"muz/muz3.kes", 40.0, true}, {"muz/muz4.kes", 40.0, true},
     {"muz/muz5.kes", 40.0, true},  {"muz/muz6.kes", 40.0, true},
-    {"muz/muz7.kes", 180.0, false},  // the finale, across its crossing
+    {"muz/muz7.kes", 165.0, false},  // the finale, across its crossing
 };
 
 struct sound
@@ -133,6 +134,30 @@ TEST(tracks, the_intro_and_the_finale_die_away_at_their_end)
             EXPECT_LT(db(rms(s, c, end - s.rate / 100, end) / whole), -50.0) << t.file;
         }
     }
+}
+
+// The finale plays its track for about 170 s: the curtain, the crossing,
+// then the closing bars fade it out. The last chord must come before that
+// and ring into the fade, so the player hears the music end, not break off.
+TEST(tracks, the_finale_lands_its_last_chord_before_the_closing_bars)
+{
+    constexpr double cadence_from = 160.0, cadence_by = 168.0, end_by = 175.0;
+    // The level in quarter-second steps; a new chord or note shows as a rise.
+    constexpr double step_seconds = 0.25, rise_db = 1.5;
+    const sound &s = decoded("muz/muz7.kes");
+    ASSERT_GT(s.seconds(), cadence_by);
+    const std::size_t step = static_cast<std::size_t>(step_seconds * s.rate);
+    double last_rise = 0.0, before = 0.0;
+    for (std::size_t from = 0; from + step <= s.frames(); from += step) {
+        const double level = std::max(rms(s, 0, from, from + step), rms(s, 1, from, from + step));
+        if (before > 0.0 && db(level / before) > rise_db)
+            last_rise = static_cast<double>(from) / s.rate;
+        before = level;
+    }
+    std::printf("finale: last chord at %.2f s, file %.1f s\n", last_rise, s.seconds());
+    EXPECT_GE(last_rise, cadence_from);
+    EXPECT_LE(last_rise, cadence_by);
+    EXPECT_LE(s.seconds(), end_by);
 }
 
 TEST(tracks, each_group_track_joins_its_end_to_its_start_without_a_jump)

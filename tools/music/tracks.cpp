@@ -343,9 +343,9 @@ piece compose_finale()
 {
     piece p;
     p.file = "muz7.kes";
-    p.bpm = 70.0;
-    p.beats = bar(53);
-    p.ritardando_from = bar(49);
+    p.bpm = 72.0;
+    p.beats = bar(49);
+    p.ritardando_from = bar(45);
     p.ritardando_to = 0.65;
 
     part piano = instrument(gm::piano, 127, half_right, 65);
@@ -360,70 +360,65 @@ piece compose_finale()
     part bass = instrument(gm::fretless_bass, 80, centre, 40);
     part warm = instrument(gm::warm_pad, 68, centre, 70);
 
-    // Bars 1-4: strings and harp call back the night of the title.
-    auto opening = chords("Fmaj7:4 G6 Am9 Esus4:2 E:2", bar(1));
-    play(strings, pad(opening, 50, 70, 4, 52), 81, 0.0);
-    play(harp, arpeggio(opening, rising_falling, 0.5, 45, 3.0, 50), 82);
-
-    // Bars 5-12: the intro's theme on the piano.
-    auto theme = chords(intro_theme_chords, bar(5));
+    // Bars 1-8: the intro's theme on the piano.
+    auto theme = chords(intro_theme_chords, bar(1));
     play(warm, pad(theme, 52, 72, 4, 46), 83);
     play(harp, arpeggio(theme, slow_rise, 1.0, 45, 4.0, 50), 84);
-    play(piano, melody(intro_theme, bar(5), 86), 85);
+    play(piano, melody(intro_theme, bar(1), 86), 85);
     play(bass, bass_line(theme, held_bass, 33, 64), 86);
 
-    // Bars 13-20: the first levels' tune on the flute, in C.
-    auto light = chords(first_light_chords, bar(13));
-    play(flute, melody(first_light, bar(13), 74), 87);
+    // Bars 9-16: the first levels' tune on the flute, in C.
+    auto light = chords(first_light_chords, bar(9));
+    play(flute, melody(first_light, bar(9), 74), 87);
     play(strings, pad(light, 52, 72, 4, 50), 88, 0.0);
     play(harp, arpeggio(light, open_fifths, 1.0, 40, 2.0, 50), 89);
     play(bass, bass_line(light, held_bass, 33, 62), 90);
 
-    // Bars 21-28: the flowing tune of the second group on the oboe.
-    auto water = chords(moving_water_chords, bar(21));
-    play(oboe, melody(moving_water, bar(21), 74), 91);
+    // Bars 17-24: the flowing tune of the second group on the oboe.
+    auto water = chords(moving_water_chords, bar(17));
+    play(oboe, melody(moving_water, bar(17), 74), 91);
     play(harp, arpeggio(water, rising_falling, 0.5, 45, 2.0, 52), 92);
     play(strings, pad(water, 50, 70, 4, 54), 93, 0.0);
     play(cello, pad(water, 45, 60, 1, 58), 94, 0.0);
     play(bass, bass_line(water, held_bass, 33, 64), 95);
 
-    // Bars 29-36: the last gates open: strings and choir, the horn below.
-    auto gates = chords(last_gates_b_chords, bar(29));
+    // Bars 25-32: the last gates open: strings and choir, the horn below.
+    auto gates = chords(last_gates_b_chords, bar(25));
     // The second time round it leans on E, to lead home to A.
-    auto gates2 = chords("Gmaj7:4 A6 F#m7 Bm7 | Em9 A Dmaj9 Gmaj7:2 E:2", bar(33));
-    play(flute, melody(last_gates_b, bar(29), 80), 96);
+    auto gates2 = chords("Gmaj7:4 A6 F#m7 Bm7 | Em9 A Dmaj9 Gmaj7:2 E:2", bar(29));
+    play(flute, melody(last_gates_b, bar(25), 80), 96);
     play(strings, pad(gates, 54, 74, 4, 58), 97, 0.0);
     play(choir, pad(gates, 55, 72, 3, 50), 98, 0.0);
     play(piano, arpeggio(gates, rising_falling, 0.5, 47, 1.5, 56), 99);
     play(bass, bass_line(gates, bass_and_fifth, 28, 68), 100);
-    play(strings, melody(last_gates_b, bar(33), 100), 101, 0.0);
+    play(strings, melody(last_gates_b, bar(29), 100), 101, 0.0);
     play(horn, pad(gates2, 50, 64, 2, 56), 102, 0.0);
     play(choir, pad(gates2, 55, 72, 3, 54), 103, 0.0);
     play(harp, arpeggio(gates2, rising_falling, 0.5, 47, 1.5, 56), 104);
     play(bass, bass_line(gates2, bass_and_fifth, 28, 70), 105);
     play(warm, pad(gates2, 52, 72, 4, 44), 106);
 
-    // Bars 37-44: the intro's theme comes home in A major.
-    auto home = chords(major_theme_chords, bar(37));
-    play(piano, melody(major_theme, bar(37), 90), 107);
-    play(celesta, melody(major_theme, bar(37), 46), 108, 0.01);
+    // Bars 33-40: the intro's theme comes home in A major.
+    auto home = chords(major_theme_chords, bar(33));
+    play(piano, melody(major_theme, bar(33), 90), 107);
+    play(celesta, melody(major_theme, bar(33), 46), 108, 0.01);
     play(strings, pad(home, 50, 72, 4, 58), 109, 0.0);
     play(choir, pad(home, 55, 72, 3, 44), 110, 0.0);
     play(harp, arpeggio(home, rising_falling, 0.5, 45, 3.0, 54), 111);
     play(cello, pad(home, 45, 60, 1, 60), 112, 0.0);
     play(bass, bass_line(home, bass_and_fifth, 33, 70), 113);
 
-    // Bars 45-53: the coda slows to a last, long A.
-    auto coda = chords("Dmaj9:4 E6 F#m9 Dmaj7 | Esus4:2 E:2 A:4 Dmaj7 Esus4:2 E:2 | A:8", bar(45));
+    // Bars 41-49: the coda slows to a last, long A.
+    auto coda = chords("Dmaj9:4 E6 F#m9 Dmaj7 | Esus4:2 E:2 A:4 Dmaj7 Esus4:2 E:2 | A:4", bar(41));
     play(strings, pad(coda, 50, 72, 4, 54), 114, 0.0);
     play(warm, pad(coda, 52, 72, 4, 44), 115);
     play(horn, pad(coda, 50, 64, 2, 48), 116, 0.0);
     play(harp, arpeggio(coda, slow_rise, 1.0, 45, 6.0, 48), 117);
-    play(bass, bass_line(coda, {{0.0, 8.0, 0}}, 33, 62), 118);
+    play(bass, bass_line(coda, held_bass, 33, 62), 118);
     play(piano,
          melody("a5:2 f#5:1 e5:1 | e5:2 g#5:2 | a5:1.5 g#5:0.5 f#5:1 c#5:1 | d5:2 e5:2 | "
-                "b4:2 g#4:2 | a4:4 | f#4:2 a4:1 c#5:1 | b4:2 g#4:2 | a4:8",
-                bar(45), 72),
+                "b4:2 g#4:2 | a4:4 | f#4:2 a4:1 c#5:1 | b4:2 g#4:2 | a4:4",
+                bar(41), 72),
          119);
 
     p.parts = {piano, harp, strings, celesta, flute, oboe, choir, horn, cello, bass, warm};
