@@ -304,7 +304,8 @@ TEST_F(art, tile_gaps_fill_as_one_lattice_that_no_face_touches)
         for (int k = 0; k < cell_size; ++k)
             for (int d = 0; d < tile_gap_per_side; ++d)
                 for (point p : {point{d, k}, point{k, d}, point{cell_size - 1 - d, k}, point{k, cell_size - 1 - d}})
-                    ASSERT_TRUE(filled(t.x + p.x, t.y + p.y)) << "tile " << v << " pixel (" << p.x << ", " << p.y << ")";
+                    ASSERT_TRUE(filled(t.x + p.x, t.y + p.y))
+                        << "tile " << v << " pixel (" << p.x << ", " << p.y << ")";
         int grid = 0;
         for (int y = 0; y < cell_size; ++y)
             for (int x = 0; x < cell_size; ++x)
@@ -360,7 +361,8 @@ TEST_F(art, emblems_stay_apart_in_the_goal_thumbnail)
             size_t shared = 0;
             for (const auto &p : shapes[size_t(a)])
                 shared += shapes[size_t(b)].count(p);
-            const double overlap = double(shared) / double(shapes[size_t(a)].size() + shapes[size_t(b)].size() - shared);
+            const size_t either = shapes[size_t(a)].size() + shapes[size_t(b)].size() - shared;
+            const double overlap = double(shared) / double(either);
             most = std::max(most, overlap);
             EXPECT_LE(overlap, 0.7) << "tiles " << a << " and " << b;
         }

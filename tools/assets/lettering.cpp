@@ -92,7 +92,8 @@ static drawing reduce_for_stretch(cairo_surface_t *large, int w, int h)
     cairo_surface_flush(large);
     cairo_surface_flush(small.surface);
     const int lw = cairo_image_surface_get_width(large), lh = cairo_image_surface_get_height(large);
-    const int from_stride = cairo_image_surface_get_stride(large), to_stride = cairo_image_surface_get_stride(small.surface);
+    const int from_stride = cairo_image_surface_get_stride(large);
+    const int to_stride = cairo_image_surface_get_stride(small.surface);
     const unsigned char *from = cairo_image_surface_get_data(large);
     unsigned char *to = cairo_image_surface_get_data(small.surface);
     for (int y = 0; y < h; ++y)
