@@ -36,8 +36,10 @@ using seconds = std::chrono::duration<double>;
 constexpr int steps_for_a_cell = cell_size;  // one pixel a step
 // Allegro's 600 Hz rounds to whole timer units: a hair fast.
 constexpr double clock_margin = 0.98;
-// Long enough for several pixels of the crossing, about 5 a second.
-constexpr auto crossing_run = std::chrono::milliseconds(3000);
+// Long enough, at about 5 pixels a second, for the figure to come out from
+// behind the frame's right side (its first 14 columns are empty) and show
+// where it stands.
+constexpr auto crossing_run = std::chrono::milliseconds(5000);
 
 // The display-less system leaves the mutex hooks empty, and Allegro's timer
 // needs them; the Unix pthread versions are the ones the X11 system uses.
