@@ -27,6 +27,7 @@
 #include "game_screen.h"
 #include "input.h"
 #include "session.h"
+#include "time_limits.h"
 
 namespace {
 
@@ -200,11 +201,11 @@ double idle_cpu_of(pid_t pid)
 }
 
 // Seconds from `started` until a window with this title is mapped; -1 if none
-// comes within ten seconds.
+// comes in time.
 double wait_for_window(const x_display &x, const std::string &title, clock_type::time_point started,
                        x_window &found)
 {
-    while (seconds_since(started) < 10) {
+    while (clock_type::now() - started < window_limit) {
         if (const auto w = find_window(x, title)) {
             found = *w;
             return seconds_since(started);
@@ -258,8 +259,8 @@ TEST_P(GameTiming, Figures)
     ASSERT_TRUE(wait_for_still_board(s, seen));
 
     const double speed1 = median_shift(s, 1);
-    for (int click = 0; click < 4; ++click)
-        ASSERT_TRUE(click_at(s, {speed_zone.x + 10, speed_zone.y + 18}));
+    for (int click = 1; click < speed_settings; ++click)
+        ASSERT_TRUE(click_at(s, speed_button_middle));
     const double speed5 = median_shift(s, 5);
 
     ASSERT_TRUE(move_to(s, idle_point));
@@ -268,7 +269,7 @@ TEST_P(GameTiming, Figures)
 
     measured[{"Kesmora", depth}] = {window_up, rss / 1024.0, idle_cpu, speed1, speed5, level_curtain, rules_curtain};
     hold_key(*s.display, "Escape");
-    EXPECT_TRUE(expect_clean_exit(s, std::chrono::seconds(20)));
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
 }
 
 // The peer gets the same start, a game of a few moves and the same idle test.

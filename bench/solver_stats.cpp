@@ -31,7 +31,7 @@ level_stats measure(int level, int deals)
         const auto start = std::chrono::steady_clock::now();
         const auto moves = solver::solve(from, goal);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        if (!moves || solver::apply_moves(from, *moves) != goal) {
+        if (!moves || apply_moves(from, *moves) != goal) {
             ++stats.failures;
             continue;
         }

@@ -4,6 +4,9 @@
 #include <thread>
 
 #include "resources/levels.h"
+#include "screens/level_banner.h"
+#include "screens/title.h"
+#include "time_limits.h"
 
 namespace
 {
@@ -14,6 +17,8 @@ constexpr int drag_step_px = 4;
 constexpr int drag_steps = 7;
 constexpr auto drag_step_pause = 10ms;
 constexpr int line_positions = 5;
+// Longer than the digit takes to change its look after a click.
+constexpr auto speed_still_time = 300ms;
 
 constexpr region intersection(const region &a, const region &b)
 {
@@ -25,14 +30,9 @@ constexpr region intersection(const region &a, const region &b)
 constexpr region speed_face_area = intersection(
     speed_zone, {speed_button_at.x, speed_button_at.y, speed_button_sprite.w, speed_button_sprite.h});
 
-bool is_row_move(line_move m)
-{
-    return m == line_move::row_left || m == line_move::row_right;
-}
-
 int line_count(line_move m)
 {
-    return is_row_move(m) ? board_rows : board_columns;
+    return is_row(m) ? board_rows : board_columns;
 }
 
 testing::AssertionResult expect_colour(const image &picture, point p, rgb drawn, const char *what)
@@ -46,7 +46,7 @@ testing::AssertionResult expect_colour(const image &picture, point p, rgb drawn,
 
 point drag_start(line_move m, int line)
 {
-    return is_row_move(m) ? board_sample(board_columns / 2, line) : board_sample(line, board_rows / 2);
+    return is_row(m) ? board_sample(board_columns / 2, line) : board_sample(line, board_rows / 2);
 }
 
 point drag_step(line_move m)
@@ -160,35 +160,35 @@ testing::AssertionResult shows_true_count(const image &picture, std::map<int, st
     return testing::AssertionSuccess();
 }
 
-const char *name_of(line_move m)
+testing::AssertionResult wait_for_unlit_speed(session &s, image &seen)
 {
-    switch (m) {
-    case line_move::row_left:
-        return "row_left";
-    case line_move::row_right:
-        return "row_right";
-    case line_move::column_up:
-        return "column_up";
-    case line_move::column_down:
-        return "column_down";
-    }
-    return "?";
+    if (auto moved = move_to(s, idle_point); !moved)
+        return moved;
+    auto last_change = std::chrono::steady_clock::now();
+    std::vector<rgb> last;
+    auto settled = [&](const image &p) {
+        const std::vector<rgb> now = cut(p, speed_look_area);
+        if (!same_colours(now, last)) {
+            last = now;
+            last_change = std::chrono::steady_clock::now();
+        }
+        return count_pixels(p, speed_look_area, speed_digit_lit) == 0 &&
+               std::chrono::steady_clock::now() - last_change >= speed_still_time;
+    };
+    return wait_until(s, "the speed digit unlit and still", speed_limit, settled, &seen);
 }
 
-board_colours moved(const board_colours &b, line_move m, int line, int cells)
+bool continue_frame_gone(const image &picture)
 {
-    board_colours result = b;
-    const int length = is_row_move(m) ? board_columns : board_rows;
-    // Right and down take from the cell before, left and up from the cell after.
-    const int from = m == line_move::row_right || m == line_move::column_down ? -cells : cells;
-    for (int k = 0; k < length; ++k) {
-        const int source = ((k + from) % length + length) % length;
-        if (is_row_move(m))
-            result[cell_index(k, line)] = b[cell_index(source, line)];
-        else
-            result[cell_index(line, k)] = b[cell_index(line, source)];
-    }
-    return result;
+    const rgb corner = pixel_at(picture, continue_frame_top_left);
+    return !looks_like(corner, continue_frame_colour) && !looks_like(corner, continue_frame_lit_colour);
+}
+
+bool pulsing(const image &picture)
+{
+    // makecol(0, g, 0) for any g.
+    auto green = [](rgb c) { return c.g > 0 && looks_like({c.r, 0, c.b}, {0, 0, 0}); };
+    return green(pixel_at(picture, frame_pulse_point)) && green(pixel_at(picture, board_pulse_point));
 }
 
 int distinct_line(const board_colours &b, line_move m)
@@ -197,7 +197,8 @@ int distinct_line(const board_colours &b, line_move m)
         bool distinct = true;
         for (int a = 0; a < line_positions; ++a)
             for (int c = a + 1; c < line_positions; ++c)
-                distinct = distinct && !same_boards(moved(b, m, line, a), moved(b, m, line, c));
+                distinct = distinct &&
+                           !same_boards(shifted(b, shift_of(m, line, a)), shifted(b, shift_of(m, line, c)));
         if (distinct)
             return line;
     }
@@ -207,7 +208,7 @@ int distinct_line(const board_colours &b, line_move m)
 int cells_moved(const board_colours &before, const board_colours &after, line_move m, int line)
 {
     for (int cells = 0; cells < line_positions; ++cells)
-        if (same_boards(moved(before, m, line, cells), after))
+        if (same_boards(shifted(before, shift_of(m, line, cells)), after))
             return cells;
     return -1;
 }

@@ -8,6 +8,7 @@
 
 #include "image.h"
 #include "session.h"
+#include "support/line_move.h"
 
 // In no hover zone: between the marker boxes and the board.
 constexpr point idle_point{board_x + board_width / 2, board_y - cell_size / 8};
@@ -15,6 +16,9 @@ constexpr point idle_point{board_x + board_width / 2, board_y - cell_size / 8};
 // The speed button with the digit standing over its top edge.
 constexpr region speed_look_area{speed_button_at.x, speed_digit_at.y, speed_button_sprite.w,
                                  speed_button_at.y + speed_button_sprite.h - speed_digit_at.y};
+// "1" to "5", a click taking the next one round.
+constexpr int speed_settings = 5;
+constexpr point speed_button_middle{speed_zone.x + speed_zone.w / 2, speed_zone.y + speed_zone.h / 2};
 
 // The fixed parts of the game screen: goal frame, speed button and label.
 testing::AssertionResult shows_game_screen(const image &picture);
@@ -28,20 +32,18 @@ testing::AssertionResult shows_level_banner(const image &picture, int level);
 testing::AssertionResult shows_true_count(const image &picture,
                                           std::map<int, std::vector<rgb>> &looks);
 
-// --- line moves ----------------------------------------------------------------
+// The pointer moved away from the speed button, waits for its digit to be
+// unlit and to stand still, and hands back that picture.
+testing::AssertionResult wait_for_unlit_speed(session &s, image &seen);
 
-enum class line_move
-{
-    row_left,
-    row_right,
-    column_up,
-    column_down
-};
+// The curtain has covered the title's "DALEJ": a click now goes to the
+// rules page's own.
+bool continue_frame_gone(const image &picture);
 
-const char *name_of(line_move m);
+// The level-complete screen's green pulse is running.
+bool pulsing(const image &picture);
 
-// The board after `line` has moved `cells` cells the way of `m`.
-board_colours moved(const board_colours &b, line_move m, int line, int cells);
+// --- line moves, as support/line_move.h says they go -----------------------------
 
 // A line whose first five positions under `m` all look different, so that
 // the number of cells it moved can be told; -1 when there is none.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "screens/title.h"
+#include "time_limits.h"
 
 namespace fs = std::filesystem;
 
@@ -18,10 +19,6 @@ constexpr auto poll_interval = 30ms;
 constexpr auto click_hold = 150ms;
 constexpr auto still_time = 300ms;
 constexpr size_t output_shown = 2000;
-
-constexpr auto title_limit = 90s;   // ten lines typed out, slower on a busy machine
-constexpr auto screen_limit = 20s;  // a curtain, a pause
-constexpr auto deal_limit = 20s;
 
 std::string tail(const std::string &text, size_t n)
 {
@@ -177,22 +174,26 @@ testing::AssertionResult click_at(session &s, point at)
     return testing::AssertionFailure() << "xdotool could not click";
 }
 
-board_colours board_of(const image &picture)
+namespace
+{
+board_colours colours_at(const image &picture, point (*sample)(int, int))
 {
     board_colours b;
     for (int j = 0; j < board_rows; ++j)
         for (int i = 0; i < board_columns; ++i)
-            b[cell_index(i, j)] = pixel_at(picture, board_sample(i, j));
+            b[cell_index(i, j)] = pixel_at(picture, sample(i, j));
     return b;
+}
+}  // namespace
+
+board_colours board_of(const image &picture)
+{
+    return colours_at(picture, board_sample);
 }
 
 board_colours goal_of(const image &picture)
 {
-    board_colours b;
-    for (int j = 0; j < board_rows; ++j)
-        for (int i = 0; i < board_columns; ++i)
-            b[cell_index(i, j)] = pixel_at(picture, thumb_sample(i, j));
-    return b;
+    return colours_at(picture, thumb_sample);
 }
 
 bool same_boards(const board_colours &a, const board_colours &b)
@@ -212,6 +213,14 @@ int cells_wrong(const image &picture)
     for (int k = 0; k < cell_count; ++k)
         wrong += !same_colour(board[k], goal[k]);
     return wrong;
+}
+
+bool goal_before_deal(const image &picture)
+{
+    const board_colours goal = goal_of(picture);
+    const bool patterned =
+        std::any_of(goal.begin(), goal.end(), [&](rgb c) { return !same_colour(c, goal[0]); });
+    return patterned && cells_wrong(picture) == 0 && !count_shown(picture);
 }
 
 std::string describe(const board_colours &b)
@@ -266,15 +275,8 @@ testing::AssertionResult play_to_first_level(session &s, opening &seen)
         return rolled;
     if (auto rules = press_continue(s, seen.rules); !rules)
         return rules;
-    // Between the curtain and the deal the board shows the goal itself; a
-    // goal has two colours at least, which a blank screen has not.
-    auto goal_drawn = [](const image &p) {
-        const board_colours goal = goal_of(p);
-        const bool patterned = std::any_of(goal.begin(), goal.end(),
-                                           [&](rgb c) { return !same_colour(c, goal[0]); });
-        return patterned && cells_wrong(p) == 0 && !count_shown(p);
-    };
-    if (auto goal = wait_until(s, "the goal board before the deal", deal_limit, goal_drawn, &seen.goal); !goal)
+    if (auto goal = wait_until(s, "the goal board before the deal", deal_limit, goal_before_deal, &seen.goal);
+        !goal)
         return goal;
     if (auto counted = wait_until(s, "the remaining count after the deal", deal_limit, count_shown); !counted)
         return counted;

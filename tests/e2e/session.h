@@ -65,6 +65,9 @@ bool same_boards(const board_colours &a, const board_colours &b);
 bool count_shown(const image &picture);
 // Board sample points that differ from their goal thumbnail sample points.
 int cells_wrong(const image &picture);
+// Between a level's curtain and its deal the board shows the goal itself; a
+// goal has two colours at least, which a blank screen has not.
+bool goal_before_deal(const image &picture);
 std::string describe(const board_colours &b);
 
 // --- the way into the game -----------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include "player.h"
 #include "resources/progress.h"
+#include "time_limits.h"
 
 namespace
 {
@@ -22,9 +23,6 @@ constexpr unsigned soak_seed = 6007;
 constexpr auto soak_time = 150s;
 constexpr int soak_level = 21;  // six colours
 constexpr int display_depth = 16;
-constexpr auto window_limit = 10s;
-constexpr auto exit_limit = 10s;
-constexpr auto rest_limit = 20s;
 constexpr auto board_rest_time = 500ms;
 
 // More values than one shuffle draws; the game takes each modulo its cells.
@@ -159,7 +157,7 @@ testing::AssertionResult wait_for_board_at_rest(session &s, image &seen)
         }
         return std::chrono::steady_clock::now() - last_change >= board_rest_time;
     };
-    return wait_until(s, "the board at rest after the random input", rest_limit, at_rest, &seen);
+    return wait_until(s, "the board at rest after the random input", board_rest_limit, at_rest, &seen);
 }
 
 std::string describe_cells(const std::vector<int> &cells)

@@ -10,15 +10,11 @@
 
 #include "game_screen.h"
 #include "screens/title.h"
+#include "time_limits.h"
 
 namespace
 {
 constexpr int test_depth = 16;
-constexpr auto stop_limit = 20s;
-constexpr auto window_limit = 20s;
-constexpr auto typing_limit = 30s;
-constexpr auto exit_limit = 15s;
-constexpr auto screen_limit = 20s;
 constexpr size_t garbage_bytes = 4096;
 
 enum class fault { missing, empty, cut_in_half, garbage };
@@ -130,14 +126,6 @@ bool title_typing(const image &p)
     return typed_pixels(p, 1) > 0;
 }
 
-// The curtain has covered the title's "DALEJ": a click now goes to the
-// rules page's own.
-bool continue_frame_gone(const image &p)
-{
-    const rgb corner = pixel_at(p, continue_frame_top_left);
-    return !looks_like(corner, continue_frame_colour) && !looks_like(corner, continue_frame_lit_colour);
-}
-
 // --- pictures and fonts read at start-up ----------------------------------------
 
 testing::AssertionResult stop_on_every_fault(const std::string &file, const faults &kinds)
@@ -147,7 +135,7 @@ testing::AssertionResult stop_on_every_fault(const std::string &file, const faul
         return started;
     testing::AssertionResult result = testing::AssertionSuccess();
     for (damaged_game &g : games)
-        if (auto stopped = stopped_naming(g, file, stop_limit); !stopped)
+        if (auto stopped = stopped_naming(g, file, failure_limit); !stopped)
             result = stopped;
     return result;
 }
@@ -186,7 +174,7 @@ TEST(game_background_file, any_fault_stops_the_game_when_the_rules_page_is_left)
     std::vector<damaged_game> games;
     ASSERT_TRUE(start_damaged_games(file, all_faults, games));
     for (damaged_game &g : games) {
-        ASSERT_TRUE(find_game_window(g.s, window_limit)) << name_of(g.kind);
+        ASSERT_TRUE(find_game_window(g.s, crowded_window_limit)) << name_of(g.kind);
         image seen;
         ASSERT_TRUE(press_continue(g.s, seen)) << name_of(g.kind);
         ASSERT_TRUE(wait_until(g.s, "the curtain over the title's DALEJ", screen_limit, continue_frame_gone));
@@ -194,7 +182,7 @@ TEST(game_background_file, any_fault_stops_the_game_when_the_rules_page_is_left)
     for (damaged_game &g : games) {
         image seen;
         ASSERT_TRUE(press_continue(g.s, seen)) << name_of(g.kind);
-        EXPECT_TRUE(stopped_naming(g, file, stop_limit));
+        EXPECT_TRUE(stopped_naming(g, file, failure_limit));
     }
 }
 
@@ -210,9 +198,9 @@ TEST_P(sound_file, any_fault_leaves_the_game_running)
     std::vector<damaged_game> games;
     ASSERT_TRUE(start_damaged_games(GetParam(), all_faults, games));
     for (damaged_game &g : games) {
-        ASSERT_TRUE(find_game_window(g.s, window_limit)) << name_of(g.kind);
+        ASSERT_TRUE(find_game_window(g.s, crowded_window_limit)) << name_of(g.kind);
         EXPECT_TRUE(wait_until(g.s, std::string("the title typed with ") + name_of(g.kind) + " " + GetParam(),
-                               typing_limit, title_typing));
+                               first_line_limit, title_typing));
     }
 }
 
@@ -230,7 +218,7 @@ TEST(text_file, any_fault_leaves_the_title_with_its_credit_line)
     std::vector<damaged_game> games;
     ASSERT_TRUE(start_damaged_games("tekst.txt", all_faults, games));
     for (damaged_game &g : games) {
-        ASSERT_TRUE(find_game_window(g.s, window_limit)) << name_of(g.kind);
+        ASSERT_TRUE(find_game_window(g.s, crowded_window_limit)) << name_of(g.kind);
         image title;
         ASSERT_TRUE(press_continue(g.s, title)) << name_of(g.kind);
         const std::string shot = save_shot(g.s, title, "title");
@@ -272,7 +260,7 @@ TEST(damaged_audio_and_text, the_first_level_is_dealt_and_esc_ends_the_game_clea
     }
     for (size_t i = 0; i < cases.size(); ++i) {
         session &s = sessions[i];
-        ASSERT_TRUE(find_game_window(s, window_limit)) << cases[i].name;
+        ASSERT_TRUE(find_game_window(s, crowded_window_limit)) << cases[i].name;
         opening seen;
         ASSERT_TRUE(play_to_first_level(s, seen)) << cases[i].name;
         ASSERT_TRUE(press_key(*s.display, "Escape"));

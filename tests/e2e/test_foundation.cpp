@@ -3,13 +3,12 @@
 #include <filesystem>
 
 #include "game_screen.h"
-#include "resources/progress.h"
+#include "progress_file.h"
 #include "screens/title.h"
+#include "time_limits.h"
 
 namespace
 {
-constexpr auto window_limit = 10s;
-constexpr auto exit_limit = 10s;
 // Title lines stand from the first line's y to below the last one.
 constexpr region title_text_area{title_lines_at.x, title_line_y(1), screen_width - title_lines_at.x,
                                  title_line_y(title_line_count) + title_line_step - title_line_y(1)};
@@ -29,12 +28,6 @@ struct start_case
 void PrintTo(const start_case &c, std::ostream *out)
 {
     *out << c.name;
-}
-
-
-std::string progress_text(int level)
-{
-    return std::to_string(level * progress_scale) + "\n";
 }
 
 class first_level : public testing::TestWithParam<start_case>

@@ -3,24 +3,20 @@
 // one drag to the left solves it. Then the level-complete screen, the saved
 // progress, level 2 dealt as its own goal (the arranged values are used up)
 // and so solved at once, and Esc held through the last click ends the game.
-#include <algorithm>
 #include <filesystem>
 #include <thread>
-#include <utility>
 
+#include "arranged_deal.h"
 #include "board/patterns.h"
 #include "game_screen.h"
-#include "resources/progress.h"
+#include "progress_file.h"
 #include "screens/level_banner.h"
+#include "time_limits.h"
 
 namespace
 {
-constexpr auto window_limit = 10s;
-constexpr auto screen_limit = 20s;
-constexpr auto exit_limit = 15s;
 constexpr auto solving_drag_hold = 60ms;
 constexpr auto caption_time = 1s;  // the caption comes with the pulse's 20th pass
-constexpr int shuffled_cells = cell_count - 1;  // the last cell never moves
 constexpr int played_level = 1;  // no progress file: the game starts at level 1
 
 constexpr int last_zoom = banner_zoom_frames - 1;
@@ -29,48 +25,6 @@ constexpr region banner_area{banner_zoom_at.x - last_zoom, banner_zoom_at.y - la
 constexpr region caption_area{caption_at.x, caption_at.y, caption_width, caption_height};
 constexpr region close_button_area{close_button_at.x, close_button_at.y, close_button_sprite.w,
                                    close_button_sprite.h};
-
-// The first row of `goal` whose move to the right changes it and that
-// leaves the last cell alone.
-int arranged_row(const int *goal)
-{
-    for (int j = 0; j < board_rows - 1; ++j)
-        for (int i = 1; i < board_columns; ++i)
-            if (goal[cell_index(i, j)] != goal[cell_index(0, j)])
-                return j;
-    return -1;
-}
-
-// The rand() values of a shuffle whose swaps move row `row` one cell to the
-// right; every later swap swaps cell 0 with itself.
-std::string arranged_shuffle(int row)
-{
-    std::vector<int> at(cell_count);  // at[k]: the goal cell now in cell k
-    for (int k = 0; k < cell_count; ++k)
-        at[k] = k;
-    std::string values;
-    for (int k = 0; k < shuffled_cells; ++k) {
-        const int j = k / board_columns, i = k % board_columns;
-        const int wanted = j == row ? cell_index((i + board_columns - 1) % board_columns, j) : k;
-        const int m = static_cast<int>(std::find(at.begin(), at.end(), wanted) - at.begin());
-        if (m == k)
-            continue;
-        std::swap(at[k], at[m]);
-        values += std::to_string(k) + "," + std::to_string(m) + ",";
-    }
-    return values;
-}
-
-// makecol(0, g, 0) for any g, as the pulse fills.
-bool green(rgb c)
-{
-    return c.g > 0 && looks_like({c.r, 0, c.b}, {0, 0, 0});
-}
-
-bool pulsing(const image &p)
-{
-    return green(pixel_at(p, frame_pulse_point)) && green(pixel_at(p, board_pulse_point));
-}
 
 int pixels_changed(const image &a, const image &b, const region &area)
 {
@@ -95,23 +49,13 @@ int cells_wrong_in_sight(const image &p)
     return wrong;
 }
 
-// The saved value and one line end, LF or CR LF.
-testing::AssertionResult holds_level(const std::string &path, int level)
-{
-    const std::string text = read_text(path), value = std::to_string(level * progress_scale);
-    if (text == value + "\n" || text == value + "\r\n")
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << path << " holds \"" << text << "\", not level " << level
-                                       << " (" << value << ")";
-}
-
 TEST(level_complete, solving_a_level_shows_its_screen_and_saves_the_next_level)
 {
-    const int row = arranged_row(level_patterns[played_level - 1]);
+    const int row = turnable_row(level_patterns[played_level - 1]);
     ASSERT_GE(row, 0);
     game_setup setup;
     setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND,
-                         "KESMORA_TEST_RAND=" + arranged_shuffle(row)};
+                         "KESMORA_TEST_RAND=" + row_turned_right(row)};
     session s;
     ASSERT_TRUE(start_session(s, 16, setup));
     ASSERT_TRUE(find_game_window(s, window_limit));

@@ -9,19 +9,16 @@
 #include <iostream>
 #include <thread>
 
+#include "arranged_deal.h"
 #include "board/patterns.h"
 #include "game_screen.h"
 #include "listening.h"
 #include "screens/level_banner.h"
 #include "screens/title.h"
+#include "time_limits.h"
 
 namespace
 {
-constexpr auto window_limit = 10s;
-constexpr auto title_limit = 10s;
-constexpr auto screen_limit = 20s;
-constexpr auto deal_limit = 20s;
-constexpr auto exit_limit = 15s;
 constexpr auto solving_drag_hold = 60ms;
 // Long enough to hear that a level is played in silence, and then that
 // its solve brought music.
@@ -57,38 +54,6 @@ bool continue_frame_in_sight(const image &p)
     return plain + count_pixels(p, top_edge, continue_frame_lit_colour) == top_edge.w;
 }
 
-// makecol(0, g, 0) for any g, as the level-complete pulse fills.
-bool green(rgb c)
-{
-    return c.g > 0 && looks_like({c.r, 0, c.b}, {0, 0, 0});
-}
-
-bool level_complete_shown(const image &p)
-{
-    return green(pixel_at(p, frame_pulse_point)) && green(pixel_at(p, board_pulse_point));
-}
-
-// A row that turning changes: not all one tile, and clear of the last
-// cell, which the shuffle never moves.
-int turnable_row(const int *goal)
-{
-    for (int j = 0; j < board_rows - 1; ++j)
-        for (int i = 1; i < board_columns; ++i)
-            if (goal[cell_index(i, j)] != goal[cell_index(0, j)])
-                return j;
-    return -1;
-}
-
-// The rand() values of a shuffle whose swaps of the row's first cell with
-// each of the others turn the row a cell to the right.
-std::string row_turned_right(int row)
-{
-    std::string values;
-    for (int i = 1; i < board_columns; ++i)
-        values += std::to_string(cell_index(0, row)) + "," + std::to_string(cell_index(i, row)) + ",";
-    return values;
-}
-
 // As the game's audio library feeds it to OpenAL: 16-bit samples.
 testing::AssertionResult decode(const std::string &file, sound &track)
 {
@@ -118,7 +83,8 @@ struct run_marks
 testing::AssertionResult play_to_dealt_level(session &s, const std::string &recording, run_marks &marks,
                                              image &dealt)
 {
-    if (auto r = wait_and_mark(s, recording, "the title picture", title_limit, title_shown, marks.title); !r)
+    if (auto r = wait_and_mark(s, recording, "the title picture", title_picture_limit, title_shown, marks.title);
+        !r)
         return r;
     image seen;
     if (auto r = press_continue(s, seen); !r)
@@ -144,7 +110,7 @@ testing::AssertionResult solve_level(session &s, const std::string &recording, i
     marks.solving = seconds_recorded(recording);
     if (auto r = drag_line(s, line_move::row_left, row, solving_drag_hold); !r)
         return r;
-    if (auto r = wait_and_mark(s, recording, "the level-complete screen", screen_limit, level_complete_shown,
+    if (auto r = wait_and_mark(s, recording, "the level-complete screen", screen_limit, pulsing,
                                marks.complete);
         !r)
         return r;

@@ -5,20 +5,16 @@
 #include <filesystem>
 
 #include "game_screen.h"
+#include "time_limits.h"
 
 namespace
 {
-constexpr auto window_limit = 10s;
-constexpr auto exit_limit = 10s;
-constexpr auto speed_limit = 5s;
-constexpr int speed_settings = 5;
 // At "5" a shift takes about 0.7 s: a drag lets go well inside its first
 // shift, and a held one lasts into the second or third.
 constexpr auto single_drag_hold = 200ms;
 constexpr auto held_drag_hold = 1500ms;
 constexpr int held_drag_min_cells = 2;
 
-constexpr point speed_button_middle{speed_zone.x + speed_zone.w / 2, speed_zone.y + speed_zone.h / 2};
 constexpr point close_button_middle{close_zone.x + close_zone.w / 2, close_zone.y + close_zone.h / 2};
 
 enum class ending
@@ -40,26 +36,13 @@ void PrintTo(const play_case &c, std::ostream *out)
     *out << c.name;
 }
 
-
 // The speed button as it looks with the pointer elsewhere: digit not lit.
 testing::AssertionResult speed_look(session &s, std::vector<rgb> &look)
 {
-    if (auto moved = move_to(s, idle_point); !moved)
-        return moved;
-    auto last_change = std::chrono::steady_clock::now();
-    std::vector<rgb> last;
-    auto settled = [&](const image &p) {
-        const std::vector<rgb> now = cut(p, speed_look_area);
-        if (!same_colours(now, last)) {
-            last = now;
-            last_change = std::chrono::steady_clock::now();
-        }
-        return count_pixels(p, speed_look_area, speed_digit_lit) == 0 &&
-               std::chrono::steady_clock::now() - last_change >= 300ms;
-    };
-    if (auto r = wait_until(s, "the speed digit unlit and still", speed_limit, settled); !r)
+    image seen;
+    if (auto r = wait_for_unlit_speed(s, seen); !r)
         return r;
-    look = last;
+    look = cut(seen, speed_look_area);
     return testing::AssertionSuccess();
 }
 

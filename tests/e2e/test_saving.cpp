@@ -18,16 +18,13 @@
 #include "game_screen.h"
 #include "player.h"
 #include "resources/progress.h"
-#include "screens/title.h"
+#include "time_limits.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
 constexpr int test_depth = 16;
-constexpr auto window_limit = 10s;
-constexpr auto screen_limit = 20s;
-constexpr auto exit_limit = 15s;
 constexpr int saved_level = 3;
 // Room for the links to the data and the progress file; the disk-full case
 // fills the rest.
@@ -96,19 +93,6 @@ testing::AssertionResult fill_up(const small_disk &disk)
     if (n < 0 && error == ENOSPC)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "filling " << path << " ended with " << std::strerror(error);
-}
-
-std::string progress_text(int level)
-{
-    return std::to_string(level * progress_scale) + "\n";
-}
-
-// The curtain has covered the title's "DALEJ": a click now goes to the
-// rules page's own.
-bool continue_frame_gone(const image &p)
-{
-    const rgb corner = pixel_at(p, continue_frame_top_left);
-    return !looks_like(corner, continue_frame_colour) && !looks_like(corner, continue_frame_lit_colour);
 }
 
 enum class disk_trouble { read_only, full };

@@ -5,11 +5,10 @@
 #include <cstdint>
 
 #include "session.h"
+#include "time_limits.h"
 
 namespace
 {
-constexpr auto failure_limit = 20s;
-constexpr auto message_limit = 10s;
 constexpr int test_depth = 16;
 
 // An 8-bit PCX, all palette index 0: a picture, but not a font.

@@ -4,12 +4,10 @@
 #include <csignal>
 
 #include "game_screen.h"
+#include "time_limits.h"
 
 namespace
 {
-constexpr auto window_limit = 10s;
-constexpr auto exit_limit = 5s;
-
 struct stop_case
 {
     const char *name;
@@ -37,8 +35,8 @@ TEST_P(asked_to_stop, leaves_at_once_with_the_signals_status)
         ASSERT_TRUE(play_to_first_level(s, seen));
     }
     ASSERT_EQ(kill(s.game->pid, c.signal_number), 0);
-    const game_exit e = wait_for_exit(*s.game, exit_limit);
-    ASSERT_TRUE(e.finished) << "still running " << exit_limit.count() << " s after the signal";
+    const game_exit e = wait_for_exit(*s.game, signal_exit_limit);
+    ASSERT_TRUE(e.finished) << "still running " << signal_exit_limit.count() << " s after the signal";
     EXPECT_FALSE(e.signalled) << describe(e);
     EXPECT_EQ(e.code, 128 + c.signal_number) << describe(e);
 }

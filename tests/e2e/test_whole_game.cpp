@@ -15,19 +15,11 @@
 #include "resources/levels.h"
 #include "resources/progress.h"
 #include "screens/finale.h"
+#include "time_limits.h"
 
 namespace
 {
 constexpr int display_depth = 16;
-constexpr auto window_limit = 10s;
-// The caption comes at crossing position 80, about 16 s after the finale's
-// curtain, and the hint at 140, about 12 s later; a busy machine loses ticks.
-constexpr auto caption_limit = 60s;
-constexpr auto hint_limit = 60s;
-constexpr auto bars_limit = 10s;
-constexpr auto exit_limit = 15s;
-// Under valgrind the release and the leak check take a while.
-constexpr auto few_levels_exit_limit = 300s;
 constexpr auto exit_poll = 20ms;
 // Columns 1..n and 800 - n..799 black, n counting to 399: a bar step is
 // 6 ms, and the last picture before the exit may come a few steps early.
@@ -35,11 +27,6 @@ constexpr int bars_started = 10;
 constexpr int bars_nearly_closed = 300;
 
 using clock_type = std::chrono::steady_clock;
-
-std::string progress_text(int level)
-{
-    return std::to_string(level * progress_scale) + "\n";
-}
 
 double seconds_since(clock_type::time_point start)
 {
@@ -201,7 +188,7 @@ TEST(whole_game, DISABLED_a_few_levels_then_esc)
     ASSERT_TRUE(wait_for_deal(s, last + 1, dealt));
     ASSERT_TRUE(move_to(s, idle_point));
     ASSERT_TRUE(hold_key(*s.display, "Escape"));
-    EXPECT_TRUE(expect_clean_exit(s, few_levels_exit_limit));
+    EXPECT_TRUE(expect_clean_exit(s, valgrind_exit_limit));
     EXPECT_TRUE(holds_level(s.game->directory + "/data.txt", last + 1));
 }
 

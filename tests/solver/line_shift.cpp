@@ -4,16 +4,6 @@
 
 namespace solver {
 
-int destination(int cell, shift s)
-{
-    int x = cell % board_columns, y = cell / board_columns;
-    if (s.along == axis::row && y == s.line)
-        x = ((x + s.amount) % board_columns + board_columns) % board_columns;
-    if (s.along == axis::column && x == s.line)
-        y = ((y + s.amount) % board_rows + board_rows) % board_rows;
-    return cell_index(x, y);
-}
-
 std::vector<shift> every_shift()
 {
     std::vector<shift> all;
@@ -63,8 +53,8 @@ std::vector<move> drags_of(const std::vector<shift> &shifts)
     std::vector<move> moves;
     for (const shift &s : shifts) {
         const int k = shortest(s.along, s.amount);
-        const direction d = s.along == axis::row ? (k > 0 ? direction::row_right : direction::row_left)
-                                                 : (k > 0 ? direction::column_down : direction::column_up);
+        const line_move d = s.along == axis::row ? (k > 0 ? line_move::row_right : line_move::row_left)
+                                                 : (k > 0 ? line_move::column_down : line_move::column_up);
         for (int n = 0; n < std::abs(k); ++n)
             moves.push_back({d, s.line});
     }

@@ -1,34 +1,13 @@
-// Line shifts by any number of cells: the solver's working unit. A drag moves
-// one cell; a shift of k cells stands for k drags the same way.
+// Line shifts by any number of cells (support/line_move.h): the solver's
+// working unit.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <vector>
 
 #include "solver.h"
+#include "support/line_move.h"
 
 namespace solver {
-
-enum class axis : std::uint8_t
-{
-    row,
-    column
-};
-
-// Positive amounts move right or down, negative ones left or up.
-struct shift
-{
-    axis along;
-    int line;
-    int amount;
-};
-
-// Cells in a line of that axis: 9 in a row, 5 in a column.
-inline int line_length(axis along)
-{
-    return along == axis::row ? board_columns : board_rows;
-}
 
 // The same shift taken the shorter way round: -4..4 for rows, -2..2 for columns.
 inline int shortest(axis along, int amount)
@@ -60,19 +39,6 @@ inline shift translated(shift s, int dx, int dy)
     if (s.along == axis::row)
         return {s.along, (s.line + dy) % board_rows, s.amount};
     return {s.along, (s.line + dx) % board_columns, s.amount};
-}
-
-// The cell a tile at `cell` lands on after the shift.
-int destination(int cell, shift s);
-
-// The tiles after the shift.
-template <typename Tile>
-std::array<Tile, cell_count> shifted(const std::array<Tile, cell_count> &tiles, shift s)
-{
-    std::array<Tile, cell_count> out = tiles;
-    for (int cell = 0; cell < cell_count; ++cell)
-        out[destination(cell, s)] = tiles[cell];
-    return out;
 }
 
 // Every shift of every line, each amount taken the shorter way round.

@@ -12,17 +12,6 @@ namespace {
 // Boards kept at each drag count: wider finds shorter solutions, slower.
 constexpr int beam_width = 16;
 
-shift shift_of(move m)
-{
-    switch (m.dir) {
-    case direction::row_left: return {axis::row, m.line, -1};
-    case direction::row_right: return {axis::row, m.line, 1};
-    case direction::column_up: return {axis::column, m.line, -1};
-    case direction::column_down: return {axis::column, m.line, 1};
-    }
-    return {axis::row, m.line, 0};
-}
-
 // Both boards with their colours numbered 0..n-1, or nothing when the boards
 // do not hold the same colours the same number of times.
 std::optional<std::pair<tiles, tiles>> renumbered(const board &from, const board &goal)
@@ -67,18 +56,6 @@ bool out_of_reach(const tiles &from, const tiles &goal)
 }
 
 } // namespace
-
-board apply_move(const board &b, move m)
-{
-    return shifted(b, shift_of(m));
-}
-
-board apply_moves(board b, const std::vector<move> &moves)
-{
-    for (const move &m : moves)
-        b = apply_move(b, m);
-    return b;
-}
 
 std::optional<std::vector<move>> solve(const board &from, const board &goal)
 {

@@ -23,8 +23,8 @@ TEST(cycles, every_three_cells_cycle_alone)
                 expected[c] = b;
                 expected[a] = c;
                 const auto shifts = solver::cycle_shifts(a, b, c);
-                for (const solver::shift &s : shifts)
-                    after = solver::shifted(after, s);
+                for (const shift &s : shifts)
+                    after = shifted(after, s);
                 ASSERT_EQ(after, expected) << "cells " << a << ", " << b << ", " << c;
                 ASSERT_EQ(solver::plan_of(a, b, c).drags, solver::total_drags(shifts))
                     << "cells " << a << ", " << b << ", " << c;
@@ -38,10 +38,10 @@ solver::tiles as_tiles(const solver::board &b)
     return t;
 }
 
-solver::tiles shifted_all(solver::tiles t, const std::vector<solver::shift> &shifts)
+solver::tiles shifted_all(solver::tiles t, const std::vector<shift> &shifts)
 {
-    for (const solver::shift &s : shifts)
-        t = solver::shifted(t, s);
+    for (const shift &s : shifts)
+        t = shifted(t, s);
     return t;
 }
 

@@ -11,20 +11,13 @@
 
 namespace {
 
-using solver::direction;
-
 constexpr int deals_per_level = 200;
 // One commutator (4 to 12 drags) with setups before it and undone after it.
 constexpr std::size_t one_cycle_at_most = 20;
 
-bool is_row(direction d)
-{
-    return d == direction::row_left || d == direction::row_right;
-}
-
 // The moves are tidy: in a run of moves along one axis, which all commute,
 // each line goes one way only and at most half way round.
-testing::AssertionResult tidy(const std::vector<solver::move> &moves)
+testing::AssertionResult tidy(const std::vector<move> &moves)
 {
     for (std::size_t start = 0; start < moves.size();) {
         std::size_t end = start;
@@ -36,7 +29,7 @@ testing::AssertionResult tidy(const std::vector<solver::move> &moves)
         for (std::size_t k = start; k < end; ++k) {
             if (moves[k].line < 0 || moves[k].line >= lines)
                 return testing::AssertionFailure() << "move " << k << " names line " << moves[k].line;
-            const bool ahead = moves[k].dir == direction::row_right || moves[k].dir == direction::column_down;
+            const bool ahead = moves[k].dir == line_move::row_right || moves[k].dir == line_move::column_down;
             ++(ahead ? forward : back)[moves[k].line];
         }
         for (int line = 0; line < lines; ++line)
@@ -51,13 +44,13 @@ testing::AssertionResult tidy(const std::vector<solver::move> &moves)
 
 // Solves, checks the moves by playing them, and hands them back.
 testing::AssertionResult solves(const solver::board &from, const solver::board &goal,
-                                std::vector<solver::move> &moves)
+                                std::vector<move> &moves)
 {
     const auto found = solver::solve(from, goal);
     if (!found)
         return testing::AssertionFailure() << "no solution found";
     moves = *found;
-    if (solver::apply_moves(from, moves) != goal)
+    if (apply_moves(from, moves) != goal)
         return testing::AssertionFailure() << "the " << moves.size() << " moves do not reach the goal";
     return tidy(moves);
 }
@@ -76,7 +69,7 @@ TEST_P(game_deals, every_deal_is_solved)
         // The shuffle really ran, and kept its hands off the last cell.
         ASSERT_NE(from, goal) << "seed " << seed;
         ASSERT_EQ(from[cell_count - 1], goal[cell_count - 1]) << "seed " << seed;
-        std::vector<solver::move> moves;
+        std::vector<move> moves;
         ASSERT_TRUE(solves(from, goal, moves)) << "seed " << seed;
     }
     EXPECT_EQ(solver::goal_of_level(level), goal) << "dealing changed the level's pattern";
@@ -132,13 +125,13 @@ TEST(solver, a_solved_board_needs_no_moves)
 TEST(solver, one_commutator_away_takes_its_four_moves)
 {
     const solver::board goal = solver::goal_of_level(25);
-    const std::vector<solver::move> commutator{{direction::row_right, 2},
-                                               {direction::column_up, 5},
-                                               {direction::row_left, 2},
-                                               {direction::column_down, 5}};
-    const solver::board from = solver::apply_moves(goal, commutator);
+    const std::vector<move> commutator{{line_move::row_right, 2},
+                                               {line_move::column_up, 5},
+                                               {line_move::row_left, 2},
+                                               {line_move::column_down, 5}};
+    const solver::board from = apply_moves(goal, commutator);
     ASSERT_NE(from, goal);
-    std::vector<solver::move> moves;
+    std::vector<move> moves;
     ASSERT_TRUE(solves(from, goal, moves));
     EXPECT_LE(moves.size(), commutator.size());
 }
@@ -156,7 +149,7 @@ TEST(solver, three_tiles_cycled_take_one_commutator)
     for (const three_cells &t : three_cell_cycles) {
         // Three different colours, so that the cycle really moves tiles.
         const solver::board from = with_cycle(all_different(), t.a, t.b, t.c);
-        std::vector<solver::move> moves;
+        std::vector<move> moves;
         ASSERT_TRUE(solves(from, all_different(), moves)) << t.a << ", " << t.b << ", " << t.c;
         EXPECT_LE(moves.size(), one_cycle_at_most) << t.a << ", " << t.b << ", " << t.c;
     }
@@ -179,7 +172,7 @@ TEST(solver, two_tiles_swapped_are_solved_through_a_repeated_colour)
         for (const two_cells &s : two_cell_swaps) {
             if (goal[s.a] == goal[s.b])
                 continue;
-            std::vector<solver::move> moves;
+            std::vector<move> moves;
             EXPECT_TRUE(solves(with_swap(goal, s.a, s.b), goal, moves))
                 << "level " << level << ", cells " << s.a << " and " << s.b;
         }
@@ -193,7 +186,7 @@ TEST(solver, two_colours_seen_once_each_swapped_are_solved)
         goal[cell] = cell % 5;
     goal[12] = 100;
     goal[30] = 200;
-    std::vector<solver::move> moves;
+    std::vector<move> moves;
     EXPECT_TRUE(solves(with_swap(goal, 12, 30), goal, moves));
 }
 
@@ -204,7 +197,7 @@ TEST(solver, colours_may_be_any_numbers)
             colour = -1000003 * colour + 7;
         return b;
     };
-    std::vector<solver::move> moves;
+    std::vector<move> moves;
     EXPECT_TRUE(solves(recoloured(solver::deal_of_level(22, 5)), recoloured(solver::goal_of_level(22)), moves));
 }
 
@@ -224,7 +217,7 @@ TEST(solver, every_tile_different_is_solved_when_the_permutation_is_even)
         }
     if ((cell_count - cycles) % 2 != 0)
         from = with_swap(from, 0, 1);
-    std::vector<solver::move> moves;
+    std::vector<move> moves;
     EXPECT_TRUE(solves(from, all_different(), moves));
     EXPECT_FALSE(solver::solve(with_swap(from, 0, 1), all_different()))
         << "an odd permutation of different tiles is out of reach";

@@ -23,25 +23,6 @@ static point thumb_point(int i, int j) { return thumb_sample(i, j); }
 board_colours read_board() { return read_points(board_point); }
 board_colours read_goal() { return read_points(thumb_point); }
 
-board_colours apply_move(board_colours b, move m)
-{
-    const board_colours old = b;
-    for (int k = 0; k < board_columns; ++k)
-        for (int j = 0; j < board_rows; ++j) {
-            if ((m.kind == move_kind::row_left || m.kind == move_kind::row_right) && j == m.line) {
-                const int from = m.kind == move_kind::row_left ? (k + 1) % board_columns
-                                                               : (k + board_columns - 1) % board_columns;
-                b[cell_index(k, j)] = old[cell_index(from, j)];
-            }
-            if ((m.kind == move_kind::column_up || m.kind == move_kind::column_down) && k == m.line) {
-                const int from = m.kind == move_kind::column_up ? (j + 1) % board_rows
-                                                                : (j + board_rows - 1) % board_rows;
-                b[cell_index(k, j)] = old[cell_index(k, from)];
-            }
-        }
-    return b;
-}
-
 void draw_tiles_as_goal(const std::array<int, cell_count> &tiles)
 {
     const int saved_level = current_level;

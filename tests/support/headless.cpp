@@ -124,11 +124,18 @@ rgb pixel_rgb(BITMAP *bmp, int x, int y)
             getb_depth(bitmap_color_depth(bmp), c)};
 }
 
-bool same_pixels(BITMAP *a, BITMAP *b, int x, int y, int w, int h)
+bool same_pixels(BITMAP *a, int ax, int ay, BITMAP *b, int bx, int by, int w, int h)
 {
-    for (int yy = y; yy < y + h; ++yy)
-        for (int xx = x; xx < x + w; ++xx)
-            if (getpixel(a, xx, yy) != getpixel(b, xx, yy))
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (getpixel(a, ax + x, ay + y) != getpixel(b, bx + x, by + y))
                 return false;
     return true;
+}
+
+bool cell_holds(BITMAP *now, int cell, BITMAP *before, int from)
+{
+    const int i = cell % board_columns, j = cell / board_columns;
+    const int from_i = from % board_columns, from_j = from / board_columns;
+    return same_pixels(now, cell_x(i), cell_y(j), before, cell_x(from_i), cell_y(from_j), cell_size, cell_size);
 }

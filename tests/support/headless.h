@@ -51,4 +51,15 @@ extern void (*on_sample)();
 
 // The pixel of a bitmap as an RGB triple, for readable failures.
 rgb pixel_rgb(BITMAP *bmp, int x, int y);
-bool same_pixels(BITMAP *a, BITMAP *b, int x, int y, int w, int h);
+
+// Whether the w x h pixels at (ax, ay) of `a` are those at (bx, by) of `b`.
+bool same_pixels(BITMAP *a, int ax, int ay, BITMAP *b, int bx, int by, int w, int h);
+// The same area of both.
+inline bool same_pixels(BITMAP *a, BITMAP *b, int x, int y, int w, int h)
+{
+    return same_pixels(a, x, y, b, x, y, w, h);
+}
+
+// Whether cell `cell` of `now` holds exactly the tile that cell `from` of
+// `before` held (cells by cell_index).
+bool cell_holds(BITMAP *now, int cell, BITMAP *before, int from);

@@ -7,7 +7,6 @@
 
 #include <allegro.h>
 #include <allegro/platform/aintunix.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <ostream>
@@ -22,7 +21,9 @@
 #include "platform/graphics.h"
 #include "screens/curtain.h"
 #include "screens/finale.h"
+#include "support/data_folder.h"
 #include "support/headless.h"
+#include "support/line_move.h"
 
 #if defined(__SANITIZE_THREAD__)
 extern "C" void AnnotateIgnoreWritesBegin(const char *file, int line);
@@ -75,16 +76,7 @@ void press_key(int k)
 #endif
 }
 
-bool same_area(BITMAP *a, int ax, int ay, BITMAP *b, int bx, int by, int w, int h)
-{
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (getpixel(a, ax + x, ay + y) != getpixel(b, bx + x, by + y))
-                return false;
-    return true;
-}
-
-class RealTimer : public ::testing::Test
+class RealTimer : public in_data_folder
 {
 protected:
     static void SetUpTestSuite()
@@ -101,16 +93,12 @@ protected:
     void SetUp() override
     {
         use_headless_stage();
-        ASSERT_NE(getcwd(saved_dir, sizeof saved_dir), nullptr);
-        ASSERT_EQ(chdir(KESMORA_DATA_DIR), 0);
     }
     void TearDown() override
     {
         on_rest = nullptr;
         key[KEY_ESC] = 0;
-        EXPECT_EQ(chdir(saved_dir), 0);
     }
-    char saved_dir[4096];
 };
 
 // --- shifts ------------------------------------------------------------------
@@ -158,15 +146,10 @@ TEST_P(RealTimerShift, MovesOneCellNoFasterThanTheClock)
     // Every step after the first waits for speed_level + 1 fresh ticks.
     const int fewest_ticks = (steps_for_a_cell - 1) * (c.speed_level + 1);
     EXPECT_GE(took.count(), clock_margin * (fewest_ticks - 1) / ticks_per_second);
-    const int n = c.is_row ? board_columns : board_rows;
-    for (int k = 0; k < n; ++k) {
-        const int from = (k - c.step + n) % n;
-        const bool held = c.is_row ? same_area(back_buffer, cell_x(k), cell_y(line), before, cell_x(from),
-                                               cell_y(line), cell_size, cell_size)
-                                   : same_area(back_buffer, cell_x(line), cell_y(k), before, cell_x(line),
-                                               cell_y(from), cell_size, cell_size);
-        EXPECT_TRUE(held) << "cell " << k << " of the line";
-    }
+    const shift s{c.is_row ? axis::row : axis::column, line, c.step};
+    for (int cell = 0; cell < cell_count; ++cell)
+        EXPECT_TRUE(cell_holds(back_buffer, destination(cell, s), before, cell))
+            << "the tile of cell " << cell % board_columns << ", " << cell / board_columns;
     EXPECT_TRUE(same_pixels(screen, back_buffer, 0, 0, screen_width, screen_height));
     destroy_bitmap(before);
     speed_level = 0;
@@ -227,8 +210,7 @@ TEST_F(RealTimer, FinaleCrossingCountsTheClockUntilEsc)
     int position = -1;
     for (int p = 0; p <= crossing_last_position && position < 0; ++p) {
         draw_crossing(p);
-        if (same_area(first_bar_frame, 2, crossing_band_y, screen, 2, crossing_band_y, screen_width - 3,
-                      crossing_band_height))
+        if (same_pixels(first_bar_frame, screen, 2, crossing_band_y, screen_width - 3, crossing_band_height))
             position = p;
     }
     const double ran = seconds(crossing_ended - crossing_started).count();

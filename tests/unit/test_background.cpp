@@ -1,23 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include "board/background.h"
 #include "board/speed_button.h"
 #include "platform/graphics.h"
+#include "support/data_folder.h"
 #include "support/headless.h"
 
 namespace {
 
 // draw_game_background reads its picture by the game's relative name.
-class GameBackground : public ::testing::Test
+class GameBackground : public in_data_folder
 {
 protected:
     void SetUp() override
     {
         use_headless_stage();
-        ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
-        ASSERT_EQ(chdir(KESMORA_DATA_DIR), 0);
         clear_to_color(back_buffer, makecol(1, 2, 3));
         speed_level = 0;
         draw_game_background();
@@ -27,10 +24,8 @@ protected:
     void TearDown() override
     {
         destroy_bitmap(picture);
-        ASSERT_EQ(chdir(old_dir), 0);
     }
 
-    char old_dir[4096];
     BITMAP *picture = nullptr;
 };
 

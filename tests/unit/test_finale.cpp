@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <thread>
 #include <vector>
 
@@ -10,6 +8,7 @@
 #include "resources/audio.h"
 #include "resources/music.h"
 #include "screens/finale.h"
+#include "support/data_folder.h"
 #include "support/headless.h"
 #include "support/stream_calls.h"
 
@@ -22,14 +21,12 @@ void capture_first_bar_frame(unsigned ms)
         blit(screen, first_bar_frame, 0, 0, 0, 0, 800, 600);
 }
 
-class Finale : public ::testing::Test
+class Finale : public in_data_folder
 {
 protected:
     void SetUp() override
     {
         use_headless_stage();
-        ASSERT_NE(getcwd(saved_dir, sizeof saved_dir), nullptr);
-        ASSERT_EQ(chdir(KESMORA_DATA_DIR), 0);
         foreground = load_bmp("grafika/kes_tlo1.bmp", default_palette);
         ASSERT_NE(foreground, nullptr);
         key[KEY_ESC] = 0;
@@ -39,9 +36,7 @@ protected:
         on_stream_call = nullptr;
         key[KEY_ESC] = 0;
         destroy_bitmap(foreground);
-        EXPECT_EQ(chdir(saved_dir), 0);
     }
-    char saved_dir[4096];
     BITMAP *foreground = nullptr;
 };
 

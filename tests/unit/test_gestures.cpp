@@ -25,7 +25,7 @@ struct gesture_case
     std::vector<move> moves;  // what the board should have gone through
 };
 
-using mk = move_kind;
+using mk = line_move;
 
 // Row of pointer y 161..559 and column of pointer x 41..759, by 80s.
 const gesture_case gesture_cases[] = {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -12,19 +10,18 @@
 #include "resources/audio.h"
 #include "resources/music.h"
 #include "screens/level_banner.h"
+#include "support/data_folder.h"
 #include "support/headless.h"
 #include "support/stream_calls.h"
 
 namespace {
 
-class LevelScreens : public ::testing::Test
+class LevelScreens : public in_data_folder
 {
 protected:
     void SetUp() override
     {
         use_headless_stage();
-        ASSERT_NE(getcwd(saved_dir, sizeof saved_dir), nullptr);
-        ASSERT_EQ(chdir(KESMORA_DATA_DIR), 0);
         draw_game_background();
         saved_level = current_level;
         saved_intro_done = intro_track_done;
@@ -38,9 +35,7 @@ protected:
         mouse_b = 0;
         current_level = saved_level;
         intro_track_done = saved_intro_done;
-        EXPECT_EQ(chdir(saved_dir), 0);
     }
-    char saved_dir[4096];
     int saved_level = 1;
     int saved_intro_done = 0;
 };

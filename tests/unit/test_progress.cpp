@@ -13,28 +13,16 @@
 
 #include "board/patterns.h"
 #include "resources/progress.h"
+#include "support/data_folder.h"
 
 namespace {
 
 // Each test runs in a fresh directory: the file name is relative.
-class ProgressFile : public ::testing::Test
+class ProgressFile : public in_fresh_folder
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kesmora-progress-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        current_level = 1;
-    }
-    void TearDown() override
-    {
-        ASSERT_EQ(chdir(old_dir), 0);
-        std::system(("rm -rf " + dir).c_str());
-        current_level = 1;
-    }
+    void SetUp() override { current_level = 1; }
+    void TearDown() override { current_level = 1; }
     static void write_file(const std::string &content)
     {
         std::ofstream(progress_name, std::ios::binary) << content;
@@ -55,8 +43,6 @@ protected:
     }
 
     static constexpr const char *progress_name = "data.txt";
-    std::string dir;
-    char old_dir[4096];
 };
 
 std::string scaled(long long level)

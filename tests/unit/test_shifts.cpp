@@ -53,17 +53,6 @@ protected:
         current_level = 1;
     }
 
-    // Whether cell (i, j) of back_buffer holds exactly the tile that was in
-    // cell (fi, fj) before the shift.
-    bool cell_holds(int i, int j, int fi, int fj) const
-    {
-        for (int y = 0; y < cell_size; ++y)
-            for (int x = 0; x < cell_size; ++x)
-                if (getpixel(back_buffer, cell_x(i) + x, cell_y(j) + y) != getpixel(before, cell_x(fi) + x, cell_y(fj) + y))
-                    return false;
-        return true;
-    }
-
     BITMAP *before = nullptr;
 };
 
@@ -76,13 +65,10 @@ TEST_P(Shifts, MovesTheLineByOneWholeCell)
         fake_timer timer;
         c.run();
     }
-    for (int j = 0; j < board_rows; ++j)
-        for (int i = 0; i < board_columns; ++i) {
-            const bool moved = c.is_row ? j == line : i == line;
-            const int fi = moved && c.is_row ? (i - c.step + board_columns) % board_columns : i;
-            const int fj = moved && !c.is_row ? (j - c.step + board_rows) % board_rows : j;
-            EXPECT_TRUE(cell_holds(i, j, fi, fj)) << c.name << ": cell " << i << ", " << j;
-        }
+    const shift s{c.is_row ? axis::row : axis::column, line, c.step};
+    for (int cell = 0; cell < cell_count; ++cell)
+        EXPECT_TRUE(cell_holds(back_buffer, destination(cell, s), before, cell))
+            << c.name << ": the tile of cell " << cell % board_columns << ", " << cell / board_columns;
     // The closing line repeats the line's first pixel line.
     for (int k = 0; k < cell_size; ++k) {
         if (c.is_row)

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "resources/text_slots.h"
+#include "support/data_folder.h"
 
 namespace {
 
@@ -58,27 +57,14 @@ const std::vector<slots_case> cases{
 };
 
 // The file is looked up in the working directory: each case gets its own.
-class TextSlots : public ::testing::Test
+class TextSlots : public in_fresh_folder
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(getcwd(saved_dir, sizeof saved_dir), nullptr);
-        char pattern[] = "/tmp/kesmora-slots-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
     void TearDown() override
     {
-        std::remove("tekst.txt");
-        EXPECT_EQ(chdir(saved_dir), 0);
-        rmdir(dir.c_str());
         for (std::string &slot : text_slots)
             slot.clear();
     }
-    char saved_dir[4096];
-    std::string dir;
 };
 
 TEST_F(TextSlots, FileLinesFillTheSlotsInOrder)

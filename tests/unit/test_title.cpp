@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "resources/music.h"
 #include "resources/text_slots.h"
 #include "screens/title.h"
+#include "support/data_folder.h"
 #include "support/headless.h"
 
 namespace {
@@ -35,14 +34,12 @@ void record_intro_call(const stream_handle &s, stream_call call, float value)
 }
 
 // The screens load their pictures by relative names, from the data folder.
-class Opening : public ::testing::Test
+class Opening : public in_data_folder
 {
 protected:
     void SetUp() override
     {
         use_headless_stage();
-        ASSERT_NE(getcwd(saved_dir, sizeof saved_dir), nullptr);
-        ASSERT_EQ(chdir(KESMORA_DATA_DIR), 0);
         title_picture = load_bmp("grafika/kes_wstep.bmp", default_palette);
         ASSERT_NE(title_picture, nullptr);
         for (std::string &slot : text_slots)
@@ -58,9 +55,7 @@ protected:
             slot.clear();
         replace_picture(background, data_file("grafika/kes_tlo.bmp").c_str());
         destroy_bitmap(title_picture);
-        EXPECT_EQ(chdir(saved_dir), 0);
     }
-    char saved_dir[4096];
     BITMAP *title_picture = nullptr;
 };
 

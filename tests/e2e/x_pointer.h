@@ -1,0 +1,11 @@
+// Pointer events sent straight through the test's X connection (XTest). A
+// separate xdotool process per event costs up to a few hundred ms on a busy
+// machine: too slow to let go of a drag while its shift is running.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "session.h"
+
+testing::AssertionResult pointer_to(session &s, point at);
+void left_button(session &s, bool down);
