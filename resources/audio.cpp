@@ -10,14 +10,14 @@
 
 // The library keeps its own output device open while any stream lives; this
 // handle records that the probe found one, and streams keep it alive.
-struct audio_device
+struct audio_output
 {
 };
 
 struct audio_stream
 {
     sf::Music music;
-    audio_device_handle device;
+    audio_output_handle device;
 };
 
 stream_observer on_stream_call = nullptr;
@@ -71,17 +71,17 @@ void report(const stream_handle &s, stream_call call, float value)
 
 }  // namespace
 
-audio_device_handle open_audio_device()
+audio_output_handle open_audio_output()
 {
     // The library's messages only ever tell of a missing file or device,
     // both of which mean silence here.
     sf::err().rdbuf(nullptr);
     if (!output_device_exists())
         return nullptr;
-    return std::make_shared<audio_device>();
+    return std::make_shared<audio_output>();
 }
 
-stream_handle open_stream_on(const audio_device_handle &device, const char *file)
+stream_handle open_stream_on(const audio_output_handle &device, const char *file)
 {
     if (!device)
         return nullptr;
@@ -107,9 +107,9 @@ void stop(const stream_handle &s)
         s->music.pause();
 }
 
-void reset(const stream_handle &s)
+void rewind_stream(const stream_handle &s)
 {
-    report(s, stream_call::reset, 0.0f);
+    report(s, stream_call::rewind, 0.0f);
     if (!s)
         return;
     // A stream that ran to its end ignores play() until it is stopped; the

@@ -6,23 +6,23 @@
 
 #include <memory>
 
-struct audio_device;
+struct audio_output;
 struct audio_stream;
 
-using audio_device_handle = std::shared_ptr<audio_device>;
+using audio_output_handle = std::shared_ptr<audio_output>;
 using stream_handle = std::shared_ptr<audio_stream>;
 
 // The default output device, or null when there is none usable. Asks
 // quietly: nothing is printed either way.
-audio_device_handle open_audio_device();
+audio_output_handle open_audio_output();
 
 // The file opened as a stream on the device, its format detected from the
 // content; null when the device is null or the file cannot be decoded.
-stream_handle open_stream_on(const audio_device_handle &device, const char *file);
+stream_handle open_stream_on(const audio_output_handle &device, const char *file);
 
 void play(const stream_handle &s);   // start, or resume after stop; no-op while playing
 void stop(const stream_handle &s);   // pause, keeping the position
-void reset(const stream_handle &s);  // rewind to the beginning, even after the end
+void rewind_stream(const stream_handle &s);  // back to the beginning, even after the end
 void setRepeat(const stream_handle &s, bool repeat);
 void setVolume(const stream_handle &s, float volume);  // 0.0 .. 1.0
 
@@ -36,6 +36,6 @@ double stream_length(const stream_handle &s);    // seconds
 // Every stream operation reports itself here first, null handles included,
 // so that a run's music can be followed without a sound card. The handle is
 // the caller's own (e.g. &s == &intro_track tells which track it is).
-enum class stream_call { play, stop, reset, set_repeat, set_volume };
+enum class stream_call { play, stop, rewind, set_repeat, set_volume };
 using stream_observer = void (*)(const stream_handle &s, stream_call call, float value);
 extern stream_observer on_stream_call;  // null for none

@@ -24,7 +24,7 @@ constexpr int click_pan_centre = 127;
 SAMPLE *click_sample = nullptr;
 int intro_track_done = 0;
 
-audio_device_handle audio_device __attribute__((init_priority(music_init_priority)));
+audio_output_handle audio_device __attribute__((init_priority(music_init_priority)));
 stream_handle intro_track __attribute__((init_priority(music_init_priority)));
 stream_handle group_tracks[group_count] __attribute__((init_priority(music_init_priority)));
 stream_handle finale_track __attribute__((init_priority(music_init_priority)));
@@ -42,7 +42,7 @@ void open_music()
     // that only its start-up sets; before that, a missing click would crash.
     allegro_errno = &errno;
     click_sample = load_sample(click_file);
-    audio_device = open_audio_device();
+    audio_device = open_audio_output();
     intro_track = open_stream(intro_file);
     for (int g = 0; g < group_count; ++g)
         group_tracks[g] = open_stream(group_files[g]);

@@ -8,7 +8,7 @@
 
 extern SAMPLE *click_sample;
 
-extern audio_device_handle audio_device;
+extern audio_output_handle audio_device;
 extern stream_handle intro_track;
 extern stream_handle group_tracks[group_count];
 extern stream_handle finale_track;

@@ -65,7 +65,7 @@ void start_level()
     intro_track_done = 1;
     // The next solved level's track then starts from its beginning.
     for (stream_handle &track : group_tracks)
-        reset(track);
+        rewind_stream(track);
 }
 
 static void zoom_banner()

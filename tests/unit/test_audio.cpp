@@ -28,9 +28,9 @@ using namespace std::chrono_literals;
 constexpr unsigned tone_rate = 44100;
 constexpr unsigned tone_channels = 2;
 
-const audio_device_handle &test_device()
+const audio_output_handle &test_device()
 {
-    static audio_device_handle device = open_audio_device();
+    static audio_output_handle device = open_audio_output();
     return device;
 }
 
@@ -159,14 +159,14 @@ TEST_F(audio_adapter, play_while_playing_does_not_restart)
     EXPECT_GE(stream_position(s), before);
 }
 
-TEST_F(audio_adapter, reset_rewinds_a_stream_that_ran_to_its_end)
+TEST_F(audio_adapter, rewinding_a_stream_that_ran_to_its_end)
 {
     stream_handle s = open_test_stream(short_tone());
     ASSERT_TRUE(s);
     play(s);
     ASSERT_TRUE(wait_until([&] { return !stream_playing(s); }));
 
-    reset(s);
+    rewind_stream(s);
     EXPECT_FALSE(stream_playing(s));
     EXPECT_DOUBLE_EQ(stream_position(s), 0.0);
 
@@ -175,7 +175,7 @@ TEST_F(audio_adapter, reset_rewinds_a_stream_that_ran_to_its_end)
     EXPECT_TRUE(wait_until([&] { return stream_position(s) > 0.05; }));
 }
 
-TEST_F(audio_adapter, reset_rewinds_a_stopped_stream_and_leaves_it_stopped)
+TEST_F(audio_adapter, rewinding_a_stopped_stream_leaves_it_stopped)
 {
     stream_handle s = open_test_stream(long_tone());
     ASSERT_TRUE(s);
@@ -183,7 +183,7 @@ TEST_F(audio_adapter, reset_rewinds_a_stopped_stream_and_leaves_it_stopped)
     ASSERT_TRUE(wait_until([&] { return stream_position(s) > 0.3; }));
     stop(s);
 
-    reset(s);
+    rewind_stream(s);
 
     EXPECT_FALSE(stream_playing(s));
     EXPECT_DOUBLE_EQ(stream_position(s), 0.0);
@@ -192,14 +192,14 @@ TEST_F(audio_adapter, reset_rewinds_a_stopped_stream_and_leaves_it_stopped)
     EXPECT_LT(stream_position(s), 0.3);
 }
 
-TEST_F(audio_adapter, reset_while_playing_plays_on_from_the_beginning)
+TEST_F(audio_adapter, rewinding_while_playing_plays_on_from_the_beginning)
 {
     stream_handle s = open_test_stream(long_tone());
     ASSERT_TRUE(s);
     play(s);
     ASSERT_TRUE(wait_until([&] { return stream_position(s) > 0.6; }));
 
-    reset(s);
+    rewind_stream(s);
 
     EXPECT_TRUE(stream_playing(s));
     EXPECT_LT(stream_position(s), 0.3);
@@ -237,7 +237,7 @@ TEST_F(audio_adapter, every_operation_on_a_null_stream_does_nothing)
     stream_handle none;
     play(none);
     stop(none);
-    reset(none);
+    rewind_stream(none);
     setRepeat(none, true);
     setVolume(none, 0.5f);
 
@@ -258,14 +258,14 @@ TEST_F(audio_adapter, the_observer_hears_every_call_with_the_callers_handle)
     setRepeat(real, false);
     play(real);
     stop(none);
-    reset(none);
+    rewind_stream(none);
     setRepeat(none, true);
 
     ASSERT_EQ(recorded_calls.size(), 6u);
     const recorded_call expected[] = {
         {&real, stream_call::set_volume, 0.4f}, {&real, stream_call::set_repeat, 0.0f},
         {&real, stream_call::play, 0.0f},       {&none, stream_call::stop, 0.0f},
-        {&none, stream_call::reset, 0.0f},      {&none, stream_call::set_repeat, 1.0f}};
+        {&none, stream_call::rewind, 0.0f},      {&none, stream_call::set_repeat, 1.0f}};
     for (std::size_t i = 0; i < recorded_calls.size(); ++i) {
         EXPECT_EQ(recorded_calls[i].handle, expected[i].handle) << i;
         EXPECT_EQ(recorded_calls[i].call, expected[i].call) << i;

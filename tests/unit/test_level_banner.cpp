@@ -125,7 +125,7 @@ std::vector<track_call> expected_music(const fade_case &c)
     if (c.faded_group >= 0)
         calls.push_back({c.faded_group, stream_call::stop, 0.0f, 501});
     for (int g = 0; g < 5; ++g)
-        calls.push_back({g, stream_call::reset, 0.0f, 600});
+        calls.push_back({g, stream_call::rewind, 0.0f, 600});
     return calls;
 }
 

@@ -174,7 +174,7 @@ TEST(music_startup, without_an_output_device_the_game_is_silent_quiet_and_idle)
         std::this_thread::sleep_for(1s);
         stop(intro_track);
         for (const stream_handle &t : group_tracks)
-            reset(t);
+            rewind_stream(t);
         return;
     }
     std::string home = scratch_dir() + "/home";
@@ -206,7 +206,7 @@ std::shared_ptr<T> logged(const char *name)
 TEST(music_startup, at_exit_the_streams_go_before_the_device_in_reverse_order)
 {
     if (in_child()) {
-        audio_device = logged<struct audio_device>("device");
+        audio_device = logged<audio_output>("device");
         intro_track = logged<audio_stream>("intro");
         const char *groups[] = {"group 1", "group 2", "group 3", "group 4", "group 5"};
         for (int g = 0; g < group_count; ++g)
