@@ -3,7 +3,9 @@
 # A new player's first game: a fresh clone of this repository (its committed
 # HEAD, the packages already installed) running ./run.sh in a private Xvfb,
 # timed from the start to the game's window. Prints the wall time of each
-# phase and the machine's load around it; a figure, never pass or fail.
+# phase, the CPU time the build took (what an idle machine of N cores needs
+# at least CPU / N of) and the machine's load around it; a figure, never pass
+# or fail.
 #   bench/first_game.sh [RUNS]       (default: 1)
 set -eu
 cd "$(dirname "$0")/.."
@@ -54,7 +56,9 @@ while [ "$run" -le "$runs" ]; do
         fi
         sleep 0.1
     done
-    echo "run $run: $(since "$start") s to the window (clone $cloned s)"
+    # run.sh became the game: its waited-for children are the whole build.
+    cpu=$(awk -v hz="$(getconf CLK_TCK)" '{ printf "%.1f", ($16 + $17) / hz }' "/proc/$game_pid/stat")
+    echo "run $run: $(since "$start") s to the window (clone $cloned s), build CPU $cpu s"
     kill -- -"$game_pid"
     wait "$game_pid" 2>/dev/null || true
     game_pid=""
