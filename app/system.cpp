@@ -3,6 +3,7 @@
 #include <csignal>
 #include <ctime>
 
+#include <allegro.h>
 #include <alsa/asoundlib.h>
 #include <unistd.h>
 #include <xalleg.h>
