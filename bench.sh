@@ -6,7 +6,7 @@
 # table; figures, never pass or fail. Takes about three minutes.
 set -eu
 cd "$(dirname "$0")"
-scripts/setup sgt-puzzles
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+scripts/setup --tests sgt-puzzles
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build build -j"$(nproc)" --target bench_game_timing >/dev/null
 build/bench/bench_game_timing --gtest_brief=1 | grep '^|'

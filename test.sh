@@ -3,7 +3,7 @@
 # sanitizer runs (tests/sanitizers/run.sh).
 set -eu
 cd "$(dirname "$0")"
-scripts/setup
+scripts/setup --tests
 rm -rf build-test
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release
 cmake --build build-test -j"$(nproc)"

@@ -3,8 +3,10 @@
 #include <csignal>
 #include <ctime>
 
+#include <allegro.h>
 #include <alsa/asoundlib.h>
 #include <unistd.h>
+#include <xalleg.h>
 
 #include "board/layout.h"
 #include "platform/clock.h"
@@ -37,6 +39,8 @@ static void leave_at_once_when_asked()
 
 void init_system()
 {
+    // The library names its window when it starts: the desktop entry's StartupWMClass.
+    xwin_set_window_name("kesmora", "Kesmora");
     start_graphics_library();
     leave_at_once_when_asked();
     install_mouse();

@@ -23,6 +23,7 @@ constexpr int last_display = 120;
 constexpr auto server_start_limit = std::chrono::seconds(10);
 constexpr auto server_poll = std::chrono::milliseconds(20);
 constexpr auto server_stop_limit = std::chrono::seconds(2);
+constexpr auto event_poll = std::chrono::milliseconds(10);
 // Room around the game's 800 x 600 window.
 constexpr char screen_size[] = "1024x768x";
 
@@ -284,4 +285,37 @@ point pointer_position(const x_display &x)
     unsigned mask;
     XQueryPointer(d, DefaultRootWindow(d), &root, &child, &root_x, &root_y, &win_x, &win_y, &mask);
     return {root_x, root_y};
+}
+
+void hold_new_windows(const x_display &x)
+{
+    XSelectInput(x.connection, DefaultRootWindow(x.connection), SubstructureRedirectMask);
+    XSync(x.connection, False);
+}
+
+std::optional<window_class> admit_next_window(const x_display &x, std::chrono::milliseconds limit)
+{
+    Display *d = x.connection;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::optional<window_class> seen;
+    while (!seen && std::chrono::steady_clock::now() < deadline) {
+        XEvent event;
+        if (!XCheckTypedWindowEvent(d, DefaultRootWindow(d), MapRequest, &event)) {
+            std::this_thread::sleep_for(event_poll);
+            continue;
+        }
+        const Window w = event.xmaprequest.window;
+        window_class c;
+        XClassHint hint{};
+        if (XGetClassHint(d, w, &hint)) {
+            c = {hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : ""};
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        seen = c;
+        XMapWindow(d, w);
+    }
+    XSelectInput(d, DefaultRootWindow(d), NoEventMask);
+    XSync(d, False);
+    return seen;
 }

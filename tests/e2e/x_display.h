@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,3 +51,17 @@ void request_close(const x_display &x, const x_window &w);
 
 // The pointer's position on the root window.
 point pointer_position(const x_display &x);
+
+// A window's WM_CLASS: the instance name and the class name.
+struct window_class
+{
+    std::string name, class_name;
+};
+
+// Stands in for a window manager until admit_next_window: a window that asks
+// to be shown waits for this connection to show it.
+void hold_new_windows(const x_display &x);
+
+// Waits at most `limit` for a window to ask to be shown, reads its class as a
+// window manager does then, shows it and lets later windows show themselves.
+std::optional<window_class> admit_next_window(const x_display &x, std::chrono::milliseconds limit);

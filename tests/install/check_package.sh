@@ -56,7 +56,11 @@ for path in \
     usr/share/kesmora/grafika/F18.pcx \
     usr/share/kesmora/muz/snd1.wav \
     usr/share/kesmora/muz/muz7.kes \
-    usr/share/applications/kesmora.desktop; do
+    usr/share/applications/kesmora.desktop \
+    usr/share/metainfo/invalid.kesmora.kesmora.metainfo.xml \
+    usr/share/man/man6/kesmora.6.gz \
+    usr/share/doc/kesmora/copyright \
+    usr/share/doc/kesmora/changelog.gz; do
     [ -f "$root/$path" ] || fail "the package lacks $path"
 done
 for program in usr/games/kesmora usr/lib/games/kesmora/kesmora; do
@@ -69,7 +73,7 @@ png_size() {
     od -An -tu1 -j16 -N8 "$1" |
         awk '{ print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8 }'
 }
-for size in 48x48 128x128 256x256; do
+for size in 16x16 24x24 32x32 48x48 64x64 128x128 256x256; do
     icon="$root/usr/share/icons/hicolor/$size/apps/kesmora.png"
     [ -f "$icon" ] || fail "no $size icon"
     [ "$(png_size "$icon")" = "$size" ] || fail "the $size icon is $(png_size "$icon")"
@@ -78,9 +82,32 @@ done
 desktop="$root/usr/share/applications/kesmora.desktop"
 grep -qx 'Exec=kesmora' "$desktop" || fail "the menu entry does not start the launcher"
 grep -qx 'Icon=kesmora' "$desktop" || fail "the menu entry does not name the icon"
+grep -qx 'StartupWMClass=Kesmora' "$desktop" || fail "the menu entry does not name the window's class"
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop" || fail "the menu entry is not valid"
 fi
+
+# --- what a distribution checks -------------------------------------------------
+
+for tool in lintian appstreamcli; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup --tests installs it)"
+done
+# Debian's policy checker: an error or a warning fails, and so do two notes
+# lintian files as information only: a game built without Debian's hardening
+# flags, or one that still carries the compiler's version notes.
+if ! lintian --display-info --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1; then
+    cat "$scratch/lintian.log" >&2
+    fail "lintian found errors or warnings"
+fi
+cat "$scratch/lintian.log"
+! grep -E 'hardening-no-|binary-has-unneeded-section' "$scratch/lintian.log" ||
+    fail "the game is built without Debian's hardening or keeps sections Debian strips"
+# The software centres' entry, checked with the menu entry and icons around it.
+if ! appstreamcli validate-tree --no-net "$root" >"$scratch/appstream.log" 2>&1; then
+    cat "$scratch/appstream.log" >&2
+    fail "appstreamcli found errors or warnings"
+fi
+cat "$scratch/appstream.log"
 
 # --- the launcher in a private X server ---------------------------------------
 

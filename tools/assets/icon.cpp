@@ -7,8 +7,8 @@
 #include "art.h"
 #include "assets.h"
 
-// The hicolor theme's common application sizes.
-constexpr int icon_sizes[] = {48, 128, 256};
+// The hicolor theme's common application sizes, from menus to software centres.
+constexpr int icon_sizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // Drawn in a 256-unit square, scaled to each size.
 constexpr double icon_span = 256;
