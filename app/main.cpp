@@ -5,11 +5,14 @@
 #include "app/game_loop.h"
 #include "app/system.h"
 #include "board/background.h"
+#include "resources/folder_lock.h"
 #include "resources/progress.h"
 #include "screens/title.h"
 
 int main()
 {
+    if (!lock_game_folder())
+        fail_startup("another game is already running in this folder", nullptr);
     load_progress();
     init_system();
     show_mouse(screen);

@@ -3,36 +3,44 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/regular_file.h"
 #include "resources/levels.h"
 
 int current_level = 1;
 
 static const char progress_file[] = "data.txt";
-static const char progress_temp_file[] = "data.txt.tmp";
+// Each save writes a file of its own, created afresh: nothing planted at a
+// known name can make the game write through it.
+static const char progress_temp_pattern[] = "data.txt.XXXXXX";
+
+static bool is_digit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c));
+}
 
 // Reads an optionally signed decimal integer after leading white space, as
 // formatted input would; false when there is none or it overflows 32 bits.
-static bool read_stored_value(FILE *f, long long &value)
+// The text ends at its first NUL, as a stream's extraction would stop there.
+static bool read_stored_value(const char *text, long long &value)
 {
-    int c;
-    do
-        c = std::fgetc(f);
-    while (c != EOF && std::isspace(c));
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
 
     bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        c = std::fgetc(f);
-    }
-    if (c == EOF || !std::isdigit(c))
+    if (*text == '+' || *text == '-')
+        negative = *text++ == '-';
+    if (!is_digit(*text))
         return false;
 
     value = 0;
-    for (; c != EOF && std::isdigit(c); c = std::fgetc(f)) {
-        value = value * 10 + (c - '0');
+    for (; is_digit(*text); ++text) {
+        value = value * 10 + (*text - '0');
         if (value > static_cast<long long>(INT_MAX) + 1)
             return false;
     }
@@ -44,12 +52,10 @@ static bool read_stored_value(FILE *f, long long &value)
 void load_progress()
 {
     int level = 1;
-    if (FILE *f = std::fopen(progress_file, "r")) {
-        long long value;
-        if (read_stored_value(f, value))
-            level = static_cast<int>(value / progress_scale);
-        std::fclose(f);
-    }
+    std::string text;
+    long long value;
+    if (read_regular_file(progress_file, progress_read_limit, text) && read_stored_value(text.c_str(), value))
+        level = static_cast<int>(value / progress_scale);
     current_level = level >= 1 && level <= level_count ? level : 1;
 }
 
@@ -72,16 +78,18 @@ void save_progress()
     char text[32];
     const int length = std::snprintf(text, sizeof text, "%d\r\n", current_level * progress_scale);
 
-    const int fd = open(progress_temp_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    char temp_name[sizeof progress_temp_pattern];
+    std::memcpy(temp_name, progress_temp_pattern, sizeof temp_name);
+    const int fd = mkostemp(temp_name, O_CLOEXEC);
     if (fd < 0)
         return;
     const bool written = write_all(fd, text, length) && fsync(fd) == 0;
-    if (close(fd) != 0 || !written || std::rename(progress_temp_file, progress_file) != 0) {
-        unlink(progress_temp_file);
+    if (close(fd) != 0 || !written || std::rename(temp_name, progress_file) != 0) {
+        unlink(temp_name);
         return;
     }
     // Make the rename itself durable.
-    const int dir = open(".", O_RDONLY);
+    const int dir = open(".", O_RDONLY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         close(dir);

@@ -5,5 +5,9 @@
 // would misread every saved game.
 constexpr int progress_scale = 7919;
 
+// Only the start of the file is read: a number preceded by more blank space
+// than this is not a saved game.
+constexpr int progress_read_limit = 4096;
+
 void load_progress();
 void save_progress();

@@ -1,7 +1,8 @@
 #include "resources/text_slots.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "platform/regular_file.h"
 
 std::string text_slots[text_slot_count];
 
@@ -9,25 +10,19 @@ constexpr char text_file[] = "tekst.txt";
 // Ctrl-Z ends a text file, as on the system the text file comes from.
 constexpr char end_of_text = 26;
 
-// The file's bytes up to its end or its first Ctrl-Z; false when it
-// cannot be opened.
+// The file's bytes up to its end or its first Ctrl-Z; false when it is
+// missing or not a regular file.
 static bool read_text_file(std::string &content)
 {
-    std::FILE *f = std::fopen(text_file, "rb");
-    if (!f)
+    if (!read_regular_file(text_file, text_file_limit, content))
         return false;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        content.append(buffer, n);
-    std::fclose(f);
     content.resize(std::min(content.find(end_of_text), content.size()));
     return true;
 }
 
 // Line k goes to slot k - 1. LF ends a line and a CR just before it belongs
 // to the line end; any other CR stays in the line. A line end at the very
-// end does not start a further line.
+// end does not start a further line. A line too long for the screen is cut.
 void load_text_slots()
 {
     std::string content;
@@ -42,7 +37,7 @@ void load_text_slots()
         std::size_t length = end - start;
         if (has_line_end && length > 0 && content[end - 1] == '\r')
             --length;
-        text_slots[i].assign(content, start, length);
+        text_slots[i].assign(content, start, std::min(length, text_line_limit));
         start = end + 1;
     }
 }

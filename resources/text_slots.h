@@ -1,9 +1,17 @@
 // The 40 lines of "tekst.txt".
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 constexpr int text_slot_count = 40;
+
+// Only the start of the file is read, so a huge file or a device standing in
+// for it cannot flood memory or keep the game from its title.
+constexpr std::size_t text_file_limit = 64 * 1024;
+// A line is cut after this many bytes: as many as the window is pixels wide,
+// and no glyph is narrower than a pixel, so the rest could never be seen.
+constexpr std::size_t text_line_limit = 800;
 
 extern std::string text_slots[text_slot_count];
 

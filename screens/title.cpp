@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <string>
 
 #include "board/pointer.h"
@@ -11,6 +12,9 @@
 #include "screens/curtain.h"
 
 constexpr char title_picture_file[] = "grafika/kes_wstep.bmp";
+// The slots cut a line where no font could print any more of it.
+static_assert(text_line_limit >= screen_width);
+
 constexpr int title_pause_ms = 1000;
 constexpr int typing_pause_ms = 3;
 constexpr int rules_pause_ms = 500;
@@ -31,11 +35,13 @@ static void print_shadowed(BITMAP *target, const std::string &text, point at, rg
 }
 
 // Uncovers one line of back_buffer on the screen from left to right, as if
-// typed: only 13 columns per byte (plus the strip's width) ever get there.
+// typed: only 13 columns per byte (plus the strip's width) ever get there,
+// and never past the screen's right edge, however long the line.
 static void type_title_line(int s)
 {
     const int y = title_line_y(s);
-    const int steps = reveal_steps_per_byte * static_cast<int>(text_slots[s].size());
+    const int steps = std::min(reveal_steps_per_byte * static_cast<int>(text_slots[s].size()),
+                               screen_width - title_lines_at.x);
     for (int j = 0; j < steps; ++j) {
         const int x = title_lines_at.x + j;
         blit(back_buffer, screen, x, y, x, y, reveal_strip_width, title_line_step);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +47,15 @@ void lay_out_data(const fs::path &folder, const game_setup &setup)
     }
     if (setup.progress)
         std::ofstream(folder / "data.txt", std::ios::binary) << *setup.progress;
+    for (const auto &[relative, kind] : setup.stood_in) {
+        const fs::path at = folder / relative;
+        fs::remove(at);
+        switch (kind) {
+        case stand_in::fifo: mkfifo(at.c_str(), 0644); break;
+        case stand_in::folder: fs::create_directory(at); break;
+        case stand_in::dev_zero_link: fs::create_symlink("/dev/zero", at); break;
+        }
+    }
 }
 
 std::string name_of(const std::string &entry)
@@ -159,17 +169,13 @@ game_run::~game_run()
     waitpid(pid, nullptr, 0);
 }
 
-std::unique_ptr<game_run> start_game(const x_display &x, const game_setup &setup,
-                                     const std::string &folder, std::string &why)
+namespace
 {
-    const fs::path base = folder;
-    const fs::path game_dir = base / "game", empty_bin = base / "bin";
-    std::error_code failed;
-    fs::remove_all(base, failed);
-    fs::create_directories(game_dir);
+std::unique_ptr<game_run> spawn_in(const x_display &x, const game_setup &setup, const fs::path &game_dir,
+                                   const fs::path &base, std::string &why)
+{
+    const fs::path empty_bin = base / "bin";
     fs::create_directories(empty_bin);
-    lay_out_data(game_dir, setup);
-
     auto run = std::make_unique<game_run>();
     run->directory = game_dir.string();
     run->stdout_path = (base / "stdout.txt").string();
@@ -182,6 +188,28 @@ std::unique_ptr<game_run> start_game(const x_display &x, const game_setup &setup
         return nullptr;
     }
     return run;
+}
+}  // namespace
+
+std::unique_ptr<game_run> start_game(const x_display &x, const game_setup &setup,
+                                     const std::string &folder, std::string &why)
+{
+    const fs::path base = folder;
+    const fs::path game_dir = base / "game";
+    std::error_code failed;
+    fs::remove_all(base, failed);
+    fs::create_directories(game_dir);
+    lay_out_data(game_dir, setup);
+    return spawn_in(x, setup, game_dir, base, why);
+}
+
+std::unique_ptr<game_run> start_game_beside(const x_display &x, const game_run &first,
+                                            const std::string &folder, std::string &why)
+{
+    std::error_code failed;
+    fs::remove_all(folder, failed);
+    fs::create_directories(folder);
+    return spawn_in(x, {}, first.directory, folder, why);
 }
 
 std::string describe(const game_exit &e)

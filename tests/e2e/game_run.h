@@ -12,6 +12,9 @@
 
 #include "x_display.h"
 
+// Something other than a file standing at a file's name.
+enum class stand_in { fifo, folder, dev_zero_link };
+
 // How the working directory differs from the build's data directory.
 struct game_setup
 {
@@ -19,6 +22,7 @@ struct game_setup
     std::vector<std::string> left_out;    // data files not provided, e.g. "grafika/F16.pcx"
     std::vector<std::pair<std::string, std::string>> replaced;  // data file, content instead
     std::vector<std::string> environment;                       // extra NAME=value
+    std::vector<std::pair<std::string, stand_in>> stood_in;     // a name, what stands there
 };
 
 struct game_run
@@ -40,6 +44,11 @@ struct game_run
 // starts the game there on display `x`; null with the reason in `why`.
 std::unique_ptr<game_run> start_game(const x_display &x, const game_setup &setup,
                                      const std::string &folder, std::string &why);
+
+// Starts one more game in the folder where `first` runs, as it stands; its
+// output goes under `folder`.
+std::unique_ptr<game_run> start_game_beside(const x_display &x, const game_run &first,
+                                            const std::string &folder, std::string &why);
 
 struct game_exit
 {

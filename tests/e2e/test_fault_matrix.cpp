@@ -1,8 +1,11 @@
 // Every data file in turn missing, empty, cut in half and replaced by
 // garbage. Pictures and fonts stop the game with a message naming the file
 // and a non-zero status; sounds, music and the text file leave it running.
-// No case may end in a signal. The damaged copies of one file run at once,
-// each game on a display of its own.
+// A FIFO, a folder or a link to /dev/zero where the text or the progress
+// file should be counts as no file. No case may end in a signal or hang.
+// The damaged copies of one file run at once, each game on a display of its
+// own.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <random>
@@ -16,10 +19,12 @@ namespace
 {
 constexpr int test_depth = 16;
 constexpr size_t garbage_bytes = 4096;
+constexpr size_t huge_line_bytes = 10 << 20;
 
-enum class fault { missing, empty, cut_in_half, garbage };
+enum class fault { missing, empty, cut_in_half, garbage, fifo, folder, dev_zero_link, huge_line };
 using faults = std::vector<fault>;
 const faults all_faults{fault::missing, fault::empty, fault::cut_in_half, fault::garbage};
+const faults not_a_file{fault::fifo, fault::folder, fault::dev_zero_link};
 
 const char *name_of(fault f)
 {
@@ -28,6 +33,10 @@ const char *name_of(fault f)
     case fault::empty: return "empty";
     case fault::cut_in_half: return "cut_in_half";
     case fault::garbage: return "garbage";
+    case fault::fifo: return "fifo";
+    case fault::folder: return "folder";
+    case fault::dev_zero_link: return "dev_zero_link";
+    case fault::huge_line: return "huge_line";
     }
     return "?";
 }
@@ -54,6 +63,16 @@ game_setup damaged(const std::string &file, fault f)
         break;
     }
     case fault::garbage: setup.replaced = {{file, garbage()}}; break;
+    case fault::fifo: setup.stood_in = {{file, stand_in::fifo}}; break;
+    case fault::folder: setup.stood_in = {{file, stand_in::folder}}; break;
+    case fault::dev_zero_link: setup.stood_in = {{file, stand_in::dev_zero_link}}; break;
+    case fault::huge_line: {
+        // The second line, the first one shown, grown to megabytes.
+        const std::string whole = read_text(data_path(file));
+        const size_t second = whole.find('\n') + 1;
+        setup.replaced = {{file, whole.substr(0, second) + std::string(huge_line_bytes, 'W') + whole.substr(second)}};
+        break;
+    }
     }
     return setup;
 }
@@ -211,22 +230,57 @@ INSTANTIATE_TEST_SUITE_P(data, sound_file,
 
 // --- the text file: empty slots ---------------------------------------------------
 
-// Missing or empty, the title shows nothing but its credit line; cut or
-// garbled, whatever lines there are, but the title comes to its end.
-TEST(text_file, any_fault_leaves_the_title_with_its_credit_line)
+// Missing, empty or not a file at all, the title shows nothing but its
+// credit line; cut, garbled or with a line of megabytes, whatever lines there
+// are, but the title comes to its end.
+testing::AssertionResult title_ends_with_its_credit_line(const faults &kinds)
 {
     std::vector<damaged_game> games;
-    ASSERT_TRUE(start_damaged_games("tekst.txt", all_faults, games));
+    if (auto started = start_damaged_games("tekst.txt", kinds, games); !started)
+        return started;
+    for (damaged_game &g : games) {
+        if (auto found = find_game_window(g.s, crowded_window_limit); !found)
+            return found << " (" << name_of(g.kind) << ")";
+        image title;
+        if (auto pressed = press_continue(g.s, title); !pressed)
+            return pressed << " (" << name_of(g.kind) << ")";
+        const std::string shot = save_shot(g.s, title, "title");
+        if (typed_pixels(title, credit_slot) == 0)
+            return testing::AssertionFailure() << name_of(g.kind) << ": no credit line; " << shot;
+        const bool no_text = g.kind == fault::missing || g.kind == fault::empty ||
+                             std::find(not_a_file.begin(), not_a_file.end(), g.kind) != not_a_file.end();
+        if (g.kind == fault::huge_line && typed_pixels(title, 1) == 0)
+            return testing::AssertionFailure() << "huge_line: the long line not shown; " << shot;
+        for (int line = 1; no_text && line < credit_slot; ++line)
+            if (typed_pixels(title, line) != 0)
+                return testing::AssertionFailure() << name_of(g.kind) << ": line " << line << " shown; " << shot;
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST(text_file, any_fault_leaves_the_title_with_its_credit_line)
+{
+    EXPECT_TRUE(title_ends_with_its_credit_line(all_faults));
+}
+
+TEST(text_file, not_a_file_or_a_huge_line_leaves_the_title_with_its_credit_line)
+{
+    faults kinds = not_a_file;
+    kinds.push_back(fault::huge_line);
+    EXPECT_TRUE(title_ends_with_its_credit_line(kinds));
+}
+
+// --- the progress file: level 1 ---------------------------------------------------
+
+TEST(progress_file, not_a_file_starts_the_game_at_level_one)
+{
+    std::vector<damaged_game> games;
+    ASSERT_TRUE(start_damaged_games("data.txt", not_a_file, games));
     for (damaged_game &g : games) {
         ASSERT_TRUE(find_game_window(g.s, crowded_window_limit)) << name_of(g.kind);
-        image title;
-        ASSERT_TRUE(press_continue(g.s, title)) << name_of(g.kind);
-        const std::string shot = save_shot(g.s, title, "title");
-        EXPECT_GT(typed_pixels(title, credit_slot), 0) << name_of(g.kind) << ": no credit line; " << shot;
-        if (g.kind != fault::missing && g.kind != fault::empty)
-            continue;
-        for (int line = 1; line < credit_slot; ++line)
-            EXPECT_EQ(typed_pixels(title, line), 0) << name_of(g.kind) << ": line " << line << " shown; " << shot;
+        opening seen;
+        ASSERT_TRUE(play_to_first_level(g.s, seen)) << name_of(g.kind);
+        EXPECT_TRUE(shows_level_banner(seen.dealt, 1)) << name_of(g.kind) << "; " << save_shot(g.s, seen.dealt, "dealt");
     }
 }
 

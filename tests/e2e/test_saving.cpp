@@ -1,7 +1,8 @@
 // Saving when the disk says no: the game's folder mounted read-only, or on
 // a full disk, while a level is solved. The game goes on to the next level
-// and the old progress stays as it was. And saves killed at random moments
-// never leave an empty or partial progress file.
+// and the old progress stays as it was. Saves killed at random moments
+// never leave an empty or partial progress file. And a second game in the
+// same folder is turned away, so two games never save over each other.
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -95,6 +96,16 @@ testing::AssertionResult fill_up(const small_disk &disk)
     return testing::AssertionFailure() << "filling " << path << " ended with " << std::strerror(error);
 }
 
+// Files the saves made beside "data.txt", by name.
+std::string temporary_files(const std::string &folder)
+{
+    std::string names;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("data.txt."))
+            names += entry.path().filename().string() + " ";
+    return names;
+}
+
 enum class disk_trouble { read_only, full };
 
 struct trouble_case
@@ -142,7 +153,7 @@ TEST_P(unwritable_progress, the_game_goes_on_and_keeps_the_old_progress)
     ASSERT_TRUE(wait_until(s, "the next level's banner over a fresh board", screen_limit,
                            [&](const image &p) { return shows_level_banner(p, next) && !pulsing(p); }));
     EXPECT_EQ(read_text(progress), progress_text(saved_level));
-    EXPECT_FALSE(fs::exists(progress + ".tmp")) << "a failed save left its temporary file";
+    EXPECT_EQ(temporary_files(s.game->directory), "") << "a failed save left its temporary file";
 
     ASSERT_TRUE(wait_until(s, "the next level solved as dealt", screen_limit, pulsing));
     ASSERT_TRUE(press_key(*s.display, "Escape"));
@@ -156,6 +167,34 @@ INSTANTIATE_TEST_SUITE_P(disk, unwritable_progress,
                          testing::Values(trouble_case{"read_only", disk_trouble::read_only},
                                          trouble_case{"full", disk_trouble::full}),
                          [](const testing::TestParamInfo<trouble_case> &p) { return p.param.name; });
+
+// --- one game per folder -----------------------------------------------------
+
+TEST(second_game, in_the_same_folder_says_so_and_leaves_while_the_first_plays_on)
+{
+    session s;
+    s.folder = test_folder() + "/first";
+    game_setup setup;
+    setup.progress = progress_text(saved_level);
+    std::string why;
+    s.display = start_x_display(test_depth, why);
+    ASSERT_TRUE(s.display) << why;
+    s.game = start_game(*s.display, setup, s.folder, why);
+    ASSERT_TRUE(s.game) << why;
+    ASSERT_TRUE(find_game_window(s, window_limit));
+
+    const std::unique_ptr<game_run> second = start_game_beside(*s.display, *s.game, test_folder() + "/second", why);
+    ASSERT_TRUE(second) << why;
+    const game_exit e = wait_for_exit(*second, failure_limit);
+    const std::string err = read_text(second->stderr_path);
+    EXPECT_TRUE(e.finished && !e.signalled && e.code == 1) << "the second game: " << describe(e) << "; stderr:\n" << err;
+    EXPECT_NE(err.find("already running"), std::string::npos) << err;
+
+    image seen;
+    ASSERT_TRUE(press_continue(s, seen)) << "the first game no longer answers";
+    EXPECT_FALSE(wait_for_exit(*s.game, 0ms).finished);
+    EXPECT_EQ(read_text(s.game->directory + "/data.txt"), progress_text(saved_level));
+}
 
 // --- saves killed at random moments ---------------------------------------------
 

@@ -1,5 +1,6 @@
 // load_progress against formatted stream extraction, which is what the
-// file's format is defined by: any bytes in "data.txt" give the same level.
+// file's format is defined by: any bytes in "data.txt" give the same level,
+// as far as the reader looks into the file.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,7 @@ namespace {
 
 int expected_level(const std::string &content)
 {
-    std::istringstream in(content);
+    std::istringstream in(content.substr(0, progress_read_limit));
     int value = 0;
     if (!(in >> value))
         return 1;

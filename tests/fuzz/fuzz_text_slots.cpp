@@ -1,5 +1,6 @@
-// load_text_slots against a plain line split of the same bytes: Ctrl-Z
-// ends the text, LF ends a line, one CR before it belongs to the line end.
+// load_text_slots against a plain line split of the same bytes: only the
+// file's first bytes count, Ctrl-Z ends the text, LF ends a line, one CR
+// before it belongs to the line end, and a slot holds a line's start only.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@ constexpr char end_of_text = 26;
 
 std::vector<std::string> expected_lines(std::string content)
 {
+    content = content.substr(0, text_file_limit);
     content = content.substr(0, content.find(end_of_text));
     std::istringstream in(content);
     std::vector<std::string> lines;
@@ -23,7 +25,7 @@ std::vector<std::string> expected_lines(std::string content)
     while (lines.size() < text_slot_count && std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r' && !in.eof())
             line.pop_back();
-        lines.push_back(line);
+        lines.push_back(line.substr(0, text_line_limit));
     }
     return lines;
 }

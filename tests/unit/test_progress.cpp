@@ -3,16 +3,21 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "board/patterns.h"
 #include "resources/progress.h"
+#include "support/child_run.h"
 #include "support/data_folder.h"
 
 namespace {
@@ -42,7 +47,24 @@ protected:
         return current_level;
     }
 
+    // Everything in the folder but the progress file: what a save left behind.
+    static std::vector<std::string> other_files()
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator("."))
+            if (entry.path().filename() != progress_name)
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+    static void empty_folder()
+    {
+        for (const auto &entry : std::filesystem::directory_iterator("."))
+            std::filesystem::remove_all(entry.path());
+    }
+
     static constexpr const char *progress_name = "data.txt";
+    // Far longer than a read or a save takes; a reader that blocks fails.
+    static constexpr unsigned child_limit_s = 5;
 };
 
 std::string scaled(long long level)
@@ -99,12 +121,39 @@ TEST_F(ProgressFile, FallsBackToLevelOne)
         EXPECT_EQ(level_read_from(content), 1) << '"' << content << '"';
 }
 
-TEST_F(ProgressFile, UnopenableFileStartsAtLevelOne)
+// Only a regular file, or a link to one, is read; whatever else stands at the
+// name counts as no file and must not hold up the start.
+TEST_F(ProgressFile, ReadsOnlyARegularFile)
 {
-    ASSERT_EQ(mkdir(progress_name, 0755), 0);
-    current_level = 13;
-    load_progress();
-    EXPECT_EQ(current_level, 1);
+    const std::string saved_game = scaled(8) + "\r\n";
+    const std::string blank(progress_read_limit, ' ');
+    struct row { const char *name; std::function<void()> make; int level; };
+    const row rows[] = {
+        {"a FIFO", [] { ASSERT_EQ(mkfifo(progress_name, 0644), 0); }, 1},
+        {"a folder", [] { ASSERT_EQ(mkdir(progress_name, 0755), 0); }, 1},
+        {"a link to /dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", progress_name), 0); }, 1},
+        {"a dangling link", [] { ASSERT_EQ(symlink("nowhere", progress_name), 0); }, 1},
+        {"a link to a saved game",
+         [&] {
+             std::ofstream("saved", std::ios::binary) << saved_game;
+             ASSERT_EQ(symlink("saved", progress_name), 0);
+         },
+         8},
+        {"the number just within the bytes read",
+         [&] { write_file(blank.substr(scaled(8).size()) + scaled(8)); }, 8},
+        {"the number past them", [&] { write_file(blank + scaled(8)); }, 1},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        empty_folder();
+        r.make();
+        const int level = run_in_child([] {
+            current_level = 13;
+            load_progress();
+            return current_level;
+        }, child_limit_s);
+        EXPECT_EQ(level, r.level);
+    }
 }
 
 TEST_F(ProgressFile, SaveWritesTheScaledLevelAndReadsBack)
@@ -122,13 +171,43 @@ TEST_F(ProgressFile, SaveWritesTheScaledLevelAndReadsBack)
 TEST_F(ProgressFile, FailedSaveKeepsTheOldFileAndTheLevel)
 {
     write_file(scaled(6) + "\r\n");
-    // A directory where the temporary file would go makes the save fail,
-    // even for root, whom permissions do not stop.
-    ASSERT_EQ(mkdir("data.txt.tmp", 0755), 0);
-    current_level = 7;
-    save_progress();
-    EXPECT_EQ(current_level, 7);
+    // A file size limit of nothing makes every write fail, even for root,
+    // whom permissions do not stop.
+    const int level_after = run_in_child([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit no_growth{0, 0};
+        setrlimit(RLIMIT_FSIZE, &no_growth);
+        current_level = 7;
+        save_progress();
+        return current_level;
+    }, child_limit_s);
+    EXPECT_EQ(level_after, 7);
     EXPECT_EQ(read_file(), scaled(6) + "\r\n");
+    EXPECT_EQ(other_files(), std::vector<std::string>{}) << "a failed save left its temporary file";
+}
+
+// A link planted where a save might write is never written through, and the
+// save still lands as a file of its own.
+TEST_F(ProgressFile, SaveNeverWritesThroughAPlantedLink)
+{
+    const std::string precious = "somebody else's file\n";
+    for (const char *planted : {"data.txt.tmp", "data.txt"}) {
+        SCOPED_TRACE(planted);
+        empty_folder();
+        std::ofstream("precious", std::ios::binary) << precious;
+        ASSERT_EQ(symlink("precious", planted), 0);
+        current_level = 9;
+        save_progress();
+
+        std::ifstream victim("precious", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), precious);
+        struct stat st;
+        ASSERT_EQ(lstat(progress_name, &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(read_file(), scaled(9) + "\r\n");
+        EXPECT_EQ(other_files().size(), std::string(planted) == progress_name ? 1u : 2u)
+            << "a save left its temporary file";
+    }
 }
 
 // A save killed at any moment leaves either the old file or the new one.

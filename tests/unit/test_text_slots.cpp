@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "resources/text_slots.h"
+#include "support/child_run.h"
 #include "support/data_folder.h"
 
 namespace {
@@ -35,6 +41,8 @@ std::vector<std::string> numbered_slots(int from, int to)
 }
 
 const std::string ctrl_z(1, '\x1a');
+const std::string too_long(text_line_limit + 1, 'x');
+const std::string past_the_end(text_file_limit, 'y');
 
 const std::vector<slots_case> cases{
     {"no file", "", false, {}},
@@ -53,6 +61,10 @@ const std::vector<slots_case> cases{
     {"forty-one lines", numbered_lines(1, 41, "\r\n"), true, numbered_slots(1, 40)},
     {"sixty lines, no final end", numbered_lines(1, 60, "\n") + "tail", true, numbered_slots(1, 40)},
     {"percent signs as they stand", "100%\n%d%s%n\n", true, {"100%", "%d%s%n"}},
+    {"a line too long for the screen is cut", too_long + "\r\n" + too_long, true,
+     {too_long.substr(0, text_line_limit), too_long.substr(0, text_line_limit)}},
+    {"only the start of a huge file is read", "a\n" + past_the_end + "\nb\n", true,
+     {"a", past_the_end.substr(0, text_line_limit)}},
     {"bytes above 127", "za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87\n\xff\xfe", true, {"za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87", "\xff\xfe"}},
 };
 
@@ -110,6 +122,43 @@ TEST_F(TextSlots, CrLfAndLfFilesGiveTheSameSlots)
     }
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_EQ(seen[0][3], "100% %d");
+}
+
+// Only a regular file, or a link to one, is read; whatever else stands at
+// the name counts as no file and must not hold up the start. Each load runs
+// in a child that reports how many slots it filled.
+TEST_F(TextSlots, ReadsOnlyARegularFile)
+{
+    struct row { const char *name; std::function<void()> make; int filled; };
+    const row rows[] = {
+        {"a FIFO", [] { ASSERT_EQ(mkfifo("tekst.txt", 0644), 0); }, 0},
+        {"a folder", [] { ASSERT_EQ(mkdir("tekst.txt", 0755), 0); }, 0},
+        {"a link to /dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", "tekst.txt"), 0); }, 0},
+        {"a link to a text",
+         [] {
+             std::FILE *f = std::fopen("text", "wb");
+             ASSERT_NE(f, nullptr);
+             std::fputs("one\ntwo\nthree\n", f);
+             std::fclose(f);
+             ASSERT_EQ(symlink("text", "tekst.txt"), 0);
+         },
+         3},
+    };
+    constexpr unsigned limit_s = 5;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        for (const auto &entry : std::filesystem::directory_iterator("."))
+            std::filesystem::remove_all(entry.path());
+        r.make();
+        const int filled = run_in_child([] {
+            load_text_slots();
+            int n = 0;
+            for (const std::string &slot : text_slots)
+                n += !slot.empty();
+            return n;
+        }, limit_s);
+        EXPECT_EQ(filled, r.filled);
+    }
 }
 
 }  // namespace
