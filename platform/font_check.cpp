@@ -1,8 +1,10 @@
 #include "platform/font_check.h"
 
 #include <cstddef>
-#include <cstdio>
+#include <string>
 #include <vector>
+
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -29,18 +31,11 @@ constexpr unsigned char separator_rgb[3] = {255, 255, 0};
 
 bool read_file(const char *path, bytes &out)
 {
-    if (!path)
+    std::string file;
+    if (!path || !read_regular_file(path, max_file_bytes + 1, file) || file.size() > max_file_bytes)
         return false;
-    FILE *f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    unsigned char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0 && out.size() <= max_file_bytes)
-        out.insert(out.end(), chunk, chunk + got);
-    bool ok = !std::ferror(f) && out.size() <= max_file_bytes;
-    std::fclose(f);
-    return ok;
+    out.assign(file.begin(), file.end());
+    return true;
 }
 
 unsigned word_at(const bytes &b, size_t at)

@@ -53,7 +53,8 @@ BITMAP *make_bitmap(int w, int h)
 
 BITMAP *load_picture(const char *path)
 {
-    BITMAP *bmp = picture_file_is_whole(path) ? load_bmp(path, default_palette) : nullptr;
+    picture_size size;
+    BITMAP *bmp = picture_file_is_whole(path, size) ? load_bmp(path, default_palette) : nullptr;
     if (!bmp)
         fail_startup("missing or unreadable picture", path);
     return bmp;

@@ -2,6 +2,7 @@
 // graphics library's grabber, which crashes on images it cannot read.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/font_check.h"
+#include "support/child_run.h"
 #include "support/headless.h"
 
 namespace {
@@ -187,6 +189,25 @@ TEST(font_check, refuses_missing_files)
 {
     EXPECT_FALSE(font_image_is_valid("/nonexistent/F16.pcx"));
     EXPECT_FALSE(font_image_is_valid(nullptr));
+}
+
+// Whatever stands at the name that is not a file is refused, and at once.
+TEST(font_check, refuses_what_is_not_a_file)
+{
+    temp_files tmp;
+    const std::string path = tmp.write("odd.pcx", "");
+    struct row { const char *name; std::function<int()> make; };
+    const row rows[] = {
+        {"a FIFO", [&] { return mkfifo(path.c_str(), 0644); }},
+        {"a folder", [&] { return mkdir(path.c_str(), 0755); }},
+        {"a link to /dev/zero", [&] { return symlink("/dev/zero", path.c_str()); }},
+    };
+    constexpr unsigned limit_s = 5;
+    for (const row &r : rows) {
+        std::filesystem::remove_all(path);
+        ASSERT_EQ(r.make(), 0) << r.name;
+        EXPECT_EQ(run_in_child([&] { return font_image_is_valid(path.c_str()) ? 1 : 0; }, limit_s), 0) << r.name;
+    }
 }
 
 TEST(font_check, refuses_each_spoiled_image)
