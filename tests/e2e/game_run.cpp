@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,9 +143,11 @@ void collect(game_run &run)
     if (run.finished)
         return;
     int status;
-    if (waitpid(run.pid, &status, WNOHANG) == run.pid) {
+    rusage usage;
+    if (wait4(run.pid, &status, WNOHANG, &usage) == run.pid) {
         run.finished = true;
         run.wait_status = status;
+        run.peak_memory_kb = usage.ru_maxrss;
     }
 }
 

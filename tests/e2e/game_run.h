@@ -33,6 +33,7 @@ struct game_run
     std::string stdout_path, stderr_path;
     bool finished = false;
     int wait_status = 0;
+    long peak_memory_kb = 0;  // the most it ever held, once finished
 
     game_run() = default;
     game_run(const game_run &) = delete;

@@ -1,17 +1,21 @@
 // Every data file in turn missing, empty, cut in half and replaced by
-// garbage. Pictures and fonts stop the game with a message naming the file
-// and a non-zero status; sounds, music and the text file leave it running.
-// A FIFO, a folder or a link to /dev/zero where the text or the progress
-// file should be counts as no file. No case may end in a signal or hang.
-// The damaged copies of one file run at once, each game on a display of its
-// own.
+// garbage. Pictures and fonts, all of them checked before the title, stop
+// the game with a message naming the file and a non-zero status, and so do
+// whole files unfit for their use; sounds, music and the text file leave it
+// running. A FIFO, a folder or a link to /dev/zero where the text or the
+// progress file should be counts as no file. No case may end in a signal or
+// hang. The damaged copies of one file run at once, each game on a display
+// of its own.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cctype>
 #include <random>
 #include <vector>
 
 #include "game_screen.h"
+#include "odd_data.h"
+#include "progress_file.h"
 #include "screens/title.h"
 #include "time_limits.h"
 
@@ -182,27 +186,98 @@ TEST_P(start_up_picture, any_fault_stops_the_game_with_a_message_naming_it)
 }
 
 INSTANTIATE_TEST_SUITE_P(data, start_up_picture,
-                         testing::Values("grafika/kes_wstep.bmp", "grafika/kes_abc.bmp",
-                                         "grafika/kes_strzalka.bmp"),
+                         testing::Values("grafika/kes_wstep.bmp", "grafika/kes_tlo.bmp", "grafika/kes_tlo1.bmp",
+                                         "grafika/kes_abc.bmp", "grafika/kes_strzalka.bmp"),
                          file_case_name);
 
-// The game screen's background is read when the rules page is left.
-TEST(game_background_file, any_fault_stops_the_game_when_the_rules_page_is_left)
+class not_a_file_at : public testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(not_a_file_at, stops_the_game_at_once_with_a_message_naming_it)
+{
+    EXPECT_TRUE(stop_on_every_fault(GetParam(), not_a_file));
+}
+
+INSTANTIATE_TEST_SUITE_P(data, not_a_file_at, testing::Values("grafika/kes_abc.bmp", "grafika/F16.pcx"),
+                         file_case_name);
+
+// --- whole files unfit for their use ------------------------------------------------
+
+// Far below the gigabytes a 16384 x 16384 picture would take.
+constexpr long refused_memory_kb = 200 * 1024;
+
+struct unfit_file
+{
+    const char *name;
+    const char *file;
+    std::string content;
+};
+
+// Each started at once; each must stop the game before its title, naming its
+// file, without the memory its header asks for.
+TEST(unfit_files, stop_the_game_before_the_title_naming_the_file)
+{
+    const std::vector<unfit_file> cases{
+        {"sprite_sheet_smaller_than_its_regions", "grafika/kes_abc.bmp",
+         plain_bmp(sprite_sheet_min_width - 8, sprite_sheet_min_height)},
+        {"background_of_another_size", "grafika/kes_tlo.bmp", plain_bmp(screen_width, screen_height / 2)},
+        {"run_length_bomb_as_the_finale", "grafika/kes_tlo1.bmp", run_length_bomb_bmp(16384, 16384)},
+        {"pointer_as_big_as_the_screen", "grafika/kes_strzalka.bmp", plain_bmp(screen_width, screen_height)},
+        {"count_glyphs_ten_times_too_big", "grafika/F18.pcx", blocky_font_pcx(100, 150)},
+        {"level_number_font_too_tall", "grafika/F12.pcx", read_text(data_path("grafika/F18.pcx"))},
+        {"speed_digit_font_too_wide", "grafika/F16.pcx", blocky_font_pcx(40, 20)},
+    };
+    std::vector<damaged_game> games(cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        game_setup setup;
+        setup.replaced = {{cases[i].file, cases[i].content}};
+        std::string why;
+        session &s = games[i].s;
+        s.folder = test_folder() + "/" + cases[i].name;
+        s.display = start_x_display(test_depth, why);
+        ASSERT_TRUE(s.display) << why;
+        s.game = start_game(*s.display, setup, s.folder, why);
+        ASSERT_TRUE(s.game) << why;
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_TRUE(stopped_naming(games[i], cases[i].file, failure_limit));
+        EXPECT_LT(games[i].s.game->peak_memory_kb, refused_memory_kb);
+    }
+}
+
+// --- a picture gone while playing -----------------------------------------------------
+
+// Checked at start-up, the game background is read again when the rules
+// page is left: gone by then, the game says it cannot go on, and the saved
+// progress stays as it was.
+TEST(game_background_file, removed_while_playing_stops_the_game_and_keeps_the_progress)
 {
     const std::string file = "grafika/kes_tlo.bmp";
-    std::vector<damaged_game> games;
-    ASSERT_TRUE(start_damaged_games(file, all_faults, games));
-    for (damaged_game &g : games) {
-        ASSERT_TRUE(find_game_window(g.s, crowded_window_limit)) << name_of(g.kind);
-        image seen;
-        ASSERT_TRUE(press_continue(g.s, seen)) << name_of(g.kind);
-        ASSERT_TRUE(wait_until(g.s, "the curtain over the title's DALEJ", screen_limit, continue_frame_gone));
-    }
-    for (damaged_game &g : games) {
-        image seen;
-        ASSERT_TRUE(press_continue(g.s, seen)) << name_of(g.kind);
-        EXPECT_TRUE(stopped_naming(g, file, failure_limit));
-    }
+    const std::string progress = progress_text(4);
+    session s;
+    s.folder = test_folder();
+    game_setup setup;
+    setup.progress = progress;
+    std::string why;
+    s.display = start_x_display(test_depth, why);
+    ASSERT_TRUE(s.display) << why;
+    s.game = start_game(*s.display, setup, s.folder, why);
+    ASSERT_TRUE(s.game) << why;
+    ASSERT_TRUE(find_game_window(s, window_limit));
+    image seen;
+    ASSERT_TRUE(press_continue(s, seen));
+    ASSERT_EQ(std::remove((s.game->directory + "/" + file).c_str()), 0);
+    ASSERT_TRUE(wait_until(s, "the curtain over the title's DALEJ", screen_limit, continue_frame_gone));
+    ASSERT_TRUE(press_continue(s, seen));
+
+    damaged_game g{fault::missing, std::move(s)};
+    EXPECT_TRUE(stopped_naming(g, file, failure_limit));
+    const std::string err = read_text(g.s.game->stderr_path);
+    EXPECT_NE(err.find("cannot go on"), std::string::npos) << err;
+    EXPECT_EQ(err.find("cannot start"), std::string::npos) << err;
+    EXPECT_EQ(read_text(g.s.game->directory + "/data.txt"), progress);
 }
 
 // --- sounds and music: silence ------------------------------------------------------
