@@ -5,6 +5,7 @@
 #include "app/game_loop.h"
 #include "app/system.h"
 #include "board/background.h"
+#include "platform/graphics.h"
 #include "resources/folder_lock.h"
 #include "resources/progress.h"
 #include "screens/title.h"

@@ -8,9 +8,11 @@
 #include <unistd.h>
 #include <xalleg.h>
 
+#include "app/data_check.h"
 #include "board/layout.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "resources/data_files.h"
 #include "resources/text_slots.h"
 
 static const char window_title[] = "Kesmora v 1.0";
@@ -58,16 +60,18 @@ void init_system()
     // One spare column and row: the up and left shifts read one line past the board.
     row_strip = make_bitmap(board_width + 1, cell_size);
     column_strip = make_bitmap(cell_size, board_height + 1);
-    background = load_picture("grafika/kes_wstep.bmp");
-    sprite_sheet = load_picture("grafika/kes_abc.bmp");
-    arrow_sprite = load_picture("grafika/kes_strzalka.bmp");
+    check_pictures();
+    background = load_picture(title_picture_file);
+    sprite_sheet = load_picture(sprite_sheet_file);
+    arrow_sprite = load_picture(pointer_file);
     srand(time(nullptr));
 
     start_clock();
 
-    font_f12 = load_game_font("grafika/F12.pcx");
-    font_f16 = load_game_font("grafika/F16.pcx");
-    font_f18 = load_game_font("grafika/F18.pcx");
+    font_f12 = load_game_font(font_f12_file);
+    font_f16 = load_game_font(font_f16_file);
+    font_f18 = load_game_font(font_f18_file);
+    check_fonts();
     load_text_slots();
 }
 

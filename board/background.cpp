@@ -3,8 +3,7 @@
 #include "board/layout.h"
 #include "board/speed_button.h"
 #include "platform/graphics.h"
-
-static const char game_background_file[] = "grafika/kes_tlo.bmp";
+#include "resources/data_files.h"
 
 void draw_game_background()
 {

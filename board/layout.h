@@ -71,6 +71,7 @@ constexpr rgb count_colour{200, 200, 200};
 
 // --- speed control ----------------------------------------------------------
 
+constexpr int speed_count = 5;  // shown as "1".."5"
 constexpr point speed_label_at{17, 36};
 constexpr rgb speed_label_colour{160, 160, 50};
 constexpr point speed_button_at{22, 50};
@@ -117,6 +118,9 @@ inline constexpr region goal_tile_region(int v) { return {cell_size * v, tile_st
 constexpr region close_button_sprite{320, 155, 30, 30};
 constexpr region close_button_lit_sprite{351, 155, 30, 30};
 constexpr region speed_button_sprite{770, 150, 29, 29};
+// The speed digit stands over the button's top edge and keeps to the button.
+constexpr region speed_digit_area{speed_button_at.x, speed_digit_at.y, speed_button_sprite.w,
+                                  speed_button_at.y + speed_button_sprite.h - speed_digit_at.y};
 constexpr region marker_box_sprite{108, 284, 88, 20};
 constexpr region side_ornament_sprite{146, 110, 71, 75};
 constexpr region heading_sprite{380, 188, 190, 62};

@@ -7,8 +7,6 @@
 
 int speed_level = 0;
 
-constexpr int speed_count = 5;
-
 void print_speed_digit(BITMAP *target, rgb colour)
 {
     textprintf_ex(target, font_f16, speed_digit_at.x, speed_digit_at.y, make_colour(colour), -1,

@@ -27,13 +27,13 @@ volatile int window_close_requested;
 
 static bool window_open;
 
-void fail_startup(const char *what, const char *path)
+[[noreturn]] static void stop_with_message(const char *opening, const char *what, const char *path)
 {
     char message[512];
     if (path)
-        std::snprintf(message, sizeof message, "Kesmora cannot start: %s \"%s\".\n", what, path);
+        std::snprintf(message, sizeof message, "Kesmora %s: %s \"%s\".\n", opening, what, path);
     else
-        std::snprintf(message, sizeof message, "Kesmora cannot start: %s.\n", what);
+        std::snprintf(message, sizeof message, "Kesmora %s: %s.\n", opening, what);
     std::fputs(message, stderr);
     if (window_open) {
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
@@ -41,6 +41,16 @@ void fail_startup(const char *what, const char *path)
     }
     release_graphics();
     std::exit(EXIT_FAILURE);
+}
+
+void fail_startup(const char *what, const char *path)
+{
+    stop_with_message("cannot start", what, path);
+}
+
+void fail_playing(const char *what, const char *path)
+{
+    stop_with_message("cannot go on", what, path);
 }
 
 BITMAP *make_bitmap(int w, int h)
@@ -60,11 +70,19 @@ BITMAP *load_picture(const char *path)
     return bmp;
 }
 
+// Every picture was found whole and fit at start-up; one that fails now was
+// changed or removed while the game ran.
 void replace_picture(BITMAP *&handle, const char *path)
 {
+    picture_size size;
+    if (!picture_file_is_whole(path, size))
+        fail_playing("missing or unreadable picture", path);
+    if (handle && (size.width != handle->w || size.height != handle->h))
+        fail_playing("picture of another size", path);
     destroy_bitmap(handle);
-    handle = nullptr;
-    handle = load_picture(path);
+    handle = load_bmp(path, default_palette);
+    if (!handle)
+        fail_playing("missing or unreadable picture", path);
 }
 
 FONT *load_game_font(const char *path)

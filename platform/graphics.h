@@ -74,7 +74,11 @@ FONT *load_game_font(const char *path);
 // with a non-zero status.
 [[noreturn]] void fail_startup(const char *what, const char *path);
 
-// Loads a picture into a handle, releasing the one it held.
+// Like fail_startup, for a game already under way: it cannot go on.
+[[noreturn]] void fail_playing(const char *what, const char *path);
+
+// Loads a picture into a handle, releasing the one it held; the new picture
+// must be the size of the old, or the game cannot go on.
 void replace_picture(BITMAP *&handle, const char *path);
 
 // Draws a region of the sprite sheet, masked, with its top-left at a point.

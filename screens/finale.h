@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/layout.h"
+#include "resources/data_files.h"
 
 // The figure crosses the band y 370..479 from x 760 to x -76, one pixel per
 // 20 sub-counts; a sub-count needs more than 5 ticks.
@@ -12,7 +13,6 @@ constexpr int crossing_last_position = 836;
 constexpr int sub_counts_per_pixel = 20;
 constexpr int ticks_per_sub_count = 6;
 // The foreground strip: the top of the finale picture, 2 pixels right.
-constexpr char finale_picture_file[] = "grafika/kes_tlo1.bmp";
 constexpr point foreground_strip_at{2, crossing_band_y};
 // The caption and the Esc hint come up on the way, above the band.
 constexpr int caption_position = 80;

@@ -7,11 +7,11 @@
 
 #include "board/pointer.h"
 #include "platform/graphics.h"
+#include "resources/data_files.h"
 #include "resources/music.h"
 #include "resources/text_slots.h"
 #include "screens/curtain.h"
 
-constexpr char title_picture_file[] = "grafika/kes_wstep.bmp";
 // The slots cut a line where no font could print any more of it.
 static_assert(text_line_limit >= screen_width);
 

@@ -1,0 +1,12 @@
+// The pictures and fonts the game reads, by their names in its folder.
+#pragma once
+
+constexpr char title_picture_file[] = "grafika/kes_wstep.bmp";
+constexpr char game_background_file[] = "grafika/kes_tlo.bmp";
+constexpr char finale_picture_file[] = "grafika/kes_tlo1.bmp";
+constexpr char sprite_sheet_file[] = "grafika/kes_abc.bmp";
+constexpr char pointer_file[] = "grafika/kes_strzalka.bmp";
+
+constexpr char font_f12_file[] = "grafika/F12.pcx";
+constexpr char font_f16_file[] = "grafika/F16.pcx";
+constexpr char font_f18_file[] = "grafika/F18.pcx";
