@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/picture_check.h"
 #include "resources/data_files.h"
+#include "resources/levels.h"
 
 namespace {
 
