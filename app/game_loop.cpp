@@ -8,17 +8,11 @@
 #include "board/pointer.h"
 #include "board/speed_button.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "resources/music.h"
 #include "resources/progress.h"
 #include "screens/finale.h"
 #include "screens/level_banner.h"
-
-enum class input_end
-{
-    escape,
-    solved,
-    closed
-};
 
 constexpr int poll_pause_ms = 1;
 constexpr int solved_pause_ms = 550;
@@ -26,6 +20,8 @@ constexpr int solved_pause_ms = 550;
 void wait_while_right_button_held()
 {
     while (mouse_b == 2) {
+        leave_if_asked();
+        wait_for_input();
     }
 }
 
@@ -43,54 +39,57 @@ static void draw_close_button()
                        close_button_at);
 }
 
-static input_end run_input_loop()
+// Nothing in a pass changes without input, but for a held drag, which
+// shifts its line again on every pass: otherwise the loop sleeps until the
+// pointer, a key or the close request wakes it.
+static void wait_for_next_pass()
 {
+    if (drag_repeats())
+        pause_for(poll_pause_ms);
+    else
+        wait_for_input();
+}
+
+// Returns when the level is solved; Esc and both close buttons leave.
+static void play_until_solved()
+{
+    forget_presses();
     for (;;) {
-        if (key[KEY_ESC])
-            return input_end::escape;
+        leave_if_asked();
         game::poll_mouse();
         handle_speed_button();
         handle_board_drag();
-        rest(poll_pause_ms);
-        if (matched_count == cell_count)
-            return input_end::solved;
+        if (matched_count == cell_count) {
+            pause_for(poll_pause_ms);
+            return;
+        }
         draw_close_button();
-        if ((hover_zone == zone_close && mouse_snapshot.b == 1) || window_close_requested)
-            return input_end::closed;
+        if (hover_zone == zone_close && mouse_snapshot.b == 1)
+            throw leave_request{};
+        wait_for_next_pass();
     }
 }
 
 static void finish_level()
 {
     start_group_track();
-    rest(solved_pause_ms);
+    pause_for(solved_pause_ms);
     play_level_complete();
     save_progress();
     if (current_level > level_count)
         play_finale();
 }
 
-game_end run_level_loop()
+void run_level_loop()
 {
-    while (!key[KEY_ESC]) {
-        if (current_level > level_count)
-            return game_end::finished;
+    while (current_level <= level_count) {
         start_level();
         shuffle_and_deal();
         count_matches();
         present();
         set_mouse_sprite(arrow_sprite);
         reset_gesture();
-
-        switch (run_input_loop()) {
-        case input_end::escape:
-            break;
-        case input_end::solved:
-            finish_level();
-            break;
-        case input_end::closed:
-            return game_end::quit;
-        }
+        play_until_solved();
+        finish_level();
     }
-    return game_end::quit;
 }

@@ -1,13 +1,9 @@
 // The level loop and the input loop: one level per pass, one poll per pass.
 #pragma once
 
-enum class game_end
-{
-    quit,     // Esc or a close button: the release sequence follows
-    finished  // the finale has run: main simply returns
-};
-
-// Waits, without sleeping, while the right mouse button alone is held.
+// Waits while the right mouse button alone is held.
 void wait_while_right_button_held();
 
-game_end run_level_loop();
+// Plays level after level; returns after the finale. Esc and the close
+// buttons leave from inside it (leave_request).
+void run_level_loop();

@@ -6,6 +6,7 @@
 #include "app/system.h"
 #include "board/background.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "resources/folder_lock.h"
 #include "resources/progress.h"
 #include "screens/title.h"
@@ -16,14 +17,16 @@ int main()
         fail_startup("another game is already running in this folder", nullptr);
     load_progress();
     init_system();
-    show_mouse(screen);
-    play_title_sequence();
-    show_rules_page();
-    draw_game_background();
-    wait_while_right_button_held();
-
-    if (run_level_loop() == game_end::quit)
+    try {
+        show_mouse(screen);
+        play_title_sequence();
+        show_rules_page();
+        draw_game_background();
+        wait_while_right_button_held();
+        run_level_loop();
+    } catch (const leave_request &) {
         release_system();
+    }
     return 0;
 }
 END_OF_MAIN()

@@ -10,8 +10,8 @@
 
 #include "app/data_check.h"
 #include "board/layout.h"
-#include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "resources/data_files.h"
 #include "resources/text_slots.h"
 
@@ -48,6 +48,7 @@ void init_system()
     install_mouse();
     install_keyboard();
     open_window(screen_width, screen_height, colour_depth);
+    watch_input();
     snd_lib_error_set_handler(ignore_sound_library_errors);
     install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, "");  // no sound card: silence
     set_volume(255, 255);
@@ -66,7 +67,8 @@ void init_system()
     arrow_sprite = load_picture(pointer_file);
     srand(time(nullptr));
 
-    start_clock();
+    // The clock needs no timer; the mouse pointer's upkeep does.
+    install_timer();
 
     font_f12 = load_game_font(font_f12_file);
     font_f16 = load_game_font(font_f16_file);

@@ -1,7 +1,8 @@
 // How the running game keeps time and how light it is, measured from outside
 // in a real window: line shifts at speeds "1" and "5" and both curtains
 // against their ideal on the game's clock, start-up to window, CPU while the
-// input loop idles, peak memory; on a 16-bit and a 24-bit display. A peer,
+// input loop idles and while the level-complete screen waits, peak memory;
+// on a 16-bit and a 24-bit display. A peer,
 // the puzzle collection's "Sixteen", is measured the same way where a figure
 // applies to both, and one table shows them side by side with our goals.
 //
@@ -51,6 +52,8 @@ struct figures
     double window_up = not_measured;  // s
     double peak_rss = not_measured;   // MB
     double idle_cpu = not_measured;   // %
+    double complete_cpu = not_measured;  // %, the level-complete screen waiting
+    double leave_time = not_measured;    // s, from its close request to the exit
     double shift_1 = not_measured;    // ratios to the ideal
     double shift_5 = not_measured;
     double level_curtain = not_measured;
@@ -192,12 +195,23 @@ long peak_rss_kb(pid_t pid)
 }
 
 // CPU used by a process over ten seconds of doing nothing, in % of one core.
-double idle_cpu_of(pid_t pid)
+double cpu_over_ten_seconds(pid_t pid)
 {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     const long ticks_before = cpu_ticks(pid);
     std::this_thread::sleep_for(std::chrono::seconds(10));
     return 100.0 * (cpu_ticks(pid) - ticks_before) / sysconf(_SC_CLK_TCK) / 10.0;
+}
+
+// The median of three ten-second samples, after a second to settle: one
+// sample now and then catches a busy moment of the machine.
+double idle_cpu_of(pid_t pid)
+{
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::vector<double> samples;
+    for (int n = 0; n < 3; ++n)
+        samples.push_back(cpu_over_ten_seconds(pid));
+    std::sort(samples.begin(), samples.end());
+    return samples[1];
 }
 
 // Seconds from `started` until a window with this title is mapped; -1 if none
@@ -267,9 +281,41 @@ TEST_P(GameTiming, Figures)
     const double idle_cpu = idle_cpu_of(s.game->pid);
     const long rss = peak_rss_kb(s.game->pid);
 
-    measured[{"Kesmora", depth}] = {window_up, rss / 1024.0, idle_cpu, speed1, speed5, level_curtain, rules_curtain};
+    // The level-complete figure comes from a case of its own.
+    figures &f = measured[{"Kesmora", depth}];
+    const figures level_complete = f;
+    f = {window_up, rss / 1024.0, idle_cpu, level_complete.complete_cpu, level_complete.leave_time,
+         speed1, speed5, level_curtain, rules_curtain};
     hold_key(*s.display, "Escape");
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+}
+
+// The level-complete screen waiting for a click: a game whose rand() makes
+// every shuffle leave the goal as it is, so the first level is solved dealt.
+TEST_P(GameTiming, LevelCompleteWait)
+{
+    const int depth = GetParam();
+    session s;
+    game_setup setup;
+    setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND="};
+    ASSERT_TRUE(start_session(s, depth, setup));
+    ASSERT_TRUE(find_game_window(s, std::chrono::seconds(10)));
+    image seen;
+    ASSERT_TRUE(press_continue(s, seen));
+    ASSERT_TRUE(wait_until(s, "the rules page", std::chrono::seconds(20),
+                           continue_frame_gone));
+    ASSERT_TRUE(press_continue(s, seen));
+    ASSERT_TRUE(move_to(s, idle_point));
+    auto pulsing = [](const image &p) {
+        const rgb c = pixel_at(p, board_x - 1, board_y + cell_size / 2);
+        return c.g > 0 && looks_like({c.r, 0, c.b}, {0, 0, 0});
+    };
+    ASSERT_TRUE(wait_until(s, "the level-complete pulse", std::chrono::seconds(30), pulsing));
+    measured[{"Kesmora", depth}].complete_cpu = idle_cpu_of(s.game->pid);
+    const auto asked = clock_type::now();
+    request_close(*s.display, s.window);
+    EXPECT_TRUE(expect_clean_exit(s, std::chrono::seconds(20)));
+    measured[{"Kesmora", depth}].leave_time = seconds_since(asked);
 }
 
 // The peer gets the same start, a game of a few moves and the same idle test.
@@ -329,7 +375,9 @@ struct table_row
 constexpr table_row table_rows[] = {
     {"start to window", "≤ 0.15 s", "%.3f s", &figures::window_up, 0.15, 0.15},
     {"peak RSS, playing", "≤ 30 MB", "%.1f MB", &figures::peak_rss, 30, 30},
-    {"CPU while idle", "≤ 3 %", "%.1f %%", &figures::idle_cpu, 3, 3},
+    {"CPU while idle", "≤ 2.5 %", "%.1f %%", &figures::idle_cpu, 2.5, 2.5},
+    {"CPU, level complete waiting", "≤ 5 %", "%.1f %%", &figures::complete_cpu, 5, 5},
+    {"close request to exit", "≤ 0.5 s", "%.3f s", &figures::leave_time, 0.5, 0.5},
     {"shift at \"1\" / ideal", "≤ 1.05", "%.3f", &figures::shift_1, 1.05, 1.05},
     {"shift at \"5\" / ideal", "≤ 1.03", "%.3f", &figures::shift_5, 1.03, 1.03},
     {"level curtain / ideal", "≤ 1.10 (16) 1.12 (24)", "%.3f", &figures::level_curtain, 1.10, 1.12},

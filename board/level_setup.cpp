@@ -6,6 +6,7 @@
 #include "board/layout.h"
 #include "board/patterns.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 
 int matched_count = 0;
 
@@ -44,13 +45,13 @@ void shuffle_pattern()
 void shuffle_and_deal()
 {
     shuffle_pattern();
-    rest(goal_pause_ms);
+    pause_for(goal_pause_ms);
 
     const int *pattern = current_pattern();
     for (int j = 0; j < board_rows; ++j)
         for (int i = 0; i < board_columns; ++i) {
             draw_sprite_region(screen, tile_region(pattern[cell_index(i, j)]), {cell_x(i), cell_y(j)});
-            rest(deal_pause_ms);
+            pause_for(deal_pause_ms);
         }
     draw_sprite_region(screen, close_button_sprite, close_button_at);
     blit(screen, back_buffer, 0, 0, 0, 0, screen_width, screen_height);

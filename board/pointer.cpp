@@ -6,6 +6,7 @@
 #include "board/level_setup.h"
 #include "board/shifts.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 
 mouse_state mouse_snapshot;
 int hover_zone;
@@ -22,10 +23,12 @@ constexpr int drag_tolerance = 14;
 void game::poll_mouse()
 {
     hover_zone = zone_none;
-    if (mouse_x != mouse_snapshot.x || mouse_y != mouse_snapshot.y || mouse_b != mouse_snapshot.b) {
+    // A press released again since the last poll still counts, in this pass.
+    const int b = mouse_b | take_pressed_buttons();
+    if (mouse_x != mouse_snapshot.x || mouse_y != mouse_snapshot.y || b != mouse_snapshot.b) {
         mouse_snapshot.x = mouse_x;
         mouse_snapshot.y = mouse_y;
-        mouse_snapshot.b = mouse_b;
+        mouse_snapshot.b = b;
     }
     const int x = mouse_snapshot.x, y = mouse_snapshot.y;
     if (contains(board_zone, x, y))
@@ -71,6 +74,12 @@ static void update_directions(int x, int y)
         drag_up = true;
     if (dy > drag_threshold && level_y)
         drag_down = true;
+}
+
+bool drag_repeats()
+{
+    return matched_count < cell_count && mouse_snapshot.b == 1 && hover_zone == zone_board &&
+           (drag_left || drag_right || drag_up || drag_down);
 }
 
 void handle_board_drag()

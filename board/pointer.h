@@ -30,4 +30,8 @@ void poll_mouse();
 }
 
 void reset_gesture();
+
+// The last pass shifted a held drag's line, and the next will shift it again
+// without any new input.
+bool drag_repeats();
 void handle_board_drag();

@@ -4,6 +4,7 @@
 #include "board/speed_button.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "resources/music.h"
 
 int shift_line = 0;
@@ -62,14 +63,17 @@ static void step_line(const shift_kind &k)
 }
 
 // 80 one-pixel steps, each waiting for speed_level + 1 ticks, the
-// composition shown on every pass; a pass that finds no step due waits for
-// the next tick. The click sounds on every pass of its step.
+// composition shown on every pass; a pass that finds no step due sleeps
+// until the next tick. The click sounds on every pass of its step. The
+// clock is read once a pass: the step and the wait decide on one reading.
 static void run_shift(const shift_kind &k)
 {
     int steps = 0;
     for (;;) {
-        if (tick_counter > speed_level) {
-            tick_counter = 0;
+        leave_if_asked();
+        const int t = ticks();
+        if (t > speed_level) {
+            take_ticks(t);
             step_line(k);
             ++steps;
         }
@@ -78,8 +82,8 @@ static void run_shift(const shift_kind &k)
         present();
         if (steps >= steps_per_shift)
             return;
-        if (tick_counter <= speed_level)
-            wait_for_tick();
+        if (t <= speed_level)
+            wait_for_ticks(t + 1);
     }
 }
 

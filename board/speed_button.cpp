@@ -3,6 +3,7 @@
 #include "board/layout.h"
 #include "board/pointer.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "resources/music.h"
 
 int speed_level = 0;
@@ -46,5 +47,7 @@ void handle_speed_button()
     print_speed_digit(back_buffer, speed_digit_normal);
     play_click(click_volume_speed, click_pitch_speed);
     while (mouse_b != 0) {
+        leave_if_asked();
+        wait_for_input();
     }
 }

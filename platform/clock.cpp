@@ -1,22 +1,78 @@
 #include "platform/clock.h"
 
-#include <allegro.h>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <ctime>
 
-std::atomic<int> tick_counter{0};
-
-void tick_handler()
+namespace
 {
-    ++tick_counter;
-    tick_counter.notify_all();
+constexpr nanoseconds second = 1'000'000'000;
+
+nanoseconds read_monotonic()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * second + t.tv_nsec;
 }
 
-void start_clock()
+void sleep_until_monotonic(nanoseconds when)
 {
-    install_timer();
-    install_int_ex(tick_handler, BPS_TO_TIMER(ticks_per_second));
+    const timespec t{static_cast<time_t>(when / second), static_cast<long>(when % second)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+    }
 }
 
-void wait_for_tick()
+const time_source *source = &monotonic_time;
+
+// Periods are numbered from the monotonic clock's zero; split into whole
+// seconds so that no product overflows however long the machine has run.
+std::int64_t period_at(nanoseconds t)
 {
-    tick_counter.wait(tick_counter.load());
+    return t / second * ticks_per_second + t % second * ticks_per_second / second;
+}
+
+// The first nanosecond of period k.
+nanoseconds start_of(std::int64_t k)
+{
+    const std::int64_t in_second = k % ticks_per_second;
+    return k / ticks_per_second * second + (in_second * second + ticks_per_second - 1) / ticks_per_second;
+}
+
+// The period at which the count stood at 0; ticks() = now's period - zero.
+std::int64_t zero_period;
+}  // namespace
+
+const time_source monotonic_time{read_monotonic, sleep_until_monotonic};
+
+void use_time_source(const time_source &s)
+{
+    source = &s;
+    reset_ticks();
+}
+
+// Long idle times saturate: the count only ever has to exceed a few ticks.
+int ticks()
+{
+    return static_cast<int>(std::min<std::int64_t>(period_at(source->now()) - zero_period, INT_MAX));
+}
+
+void reset_ticks()
+{
+    zero_period = period_at(source->now());
+}
+
+void take_ticks(int n)
+{
+    zero_period += n;
+}
+
+void add_ticks(int n)
+{
+    zero_period -= n;
+}
+
+void wait_for_ticks(int n)
+{
+    source->sleep_until(start_of(zero_period + n));
 }

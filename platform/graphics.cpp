@@ -1,10 +1,13 @@
 #include "platform/graphics.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
+#include <X11/Xlib.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include "platform/font_check.h"
 #include "platform/picture_check.h"
@@ -22,8 +25,6 @@ BITMAP *arrow_sprite;
 FONT *font_f12;
 FONT *font_f16;
 FONT *font_f18;
-
-volatile int window_close_requested;
 
 static bool window_open;
 
@@ -94,9 +95,22 @@ FONT *load_game_font(const char *path)
     return f;
 }
 
-static void request_window_close()
+// The display has gone (the session ended with the game open): say so and
+// stop at once. Xlib would exit through the graphics library's shutdown,
+// which then runs against the dead connection while the library's threads
+// still use it. The progress file needs nothing: it is only ever replaced whole.
+static int leave_without_display(Display *)
 {
-    window_close_requested = 1;
+    static const char line[] = "Kesmora: the display has gone away; stopping.\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+    _exit(EXIT_FAILURE);
+}
+
+static void leave_when_display_lost()
+{
+    XSetIOErrorHandler(leave_without_display);
+    // A write to the dead connection then fails instead of killing the game.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 // The graphics library's background thread, started by allegro_init, wakes
@@ -108,6 +122,7 @@ constexpr unsigned long background_poll_slack_ns = 9'000'000;
 
 void start_graphics_library()
 {
+    leave_when_display_lost();
     const int own_slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     prctl(PR_SET_TIMERSLACK, background_poll_slack_ns, 0, 0, 0);
     const int failed = allegro_init();
@@ -129,7 +144,6 @@ void open_window(int width, int height, int depth)
     // An X cursor keeps the pointer out of the screen bitmap, so copies taken
     // from the screen never carry it along.
     enable_hardware_cursor();
-    set_close_button_callback(request_window_close);
     clear_to_color(screen, 0);
 }
 

@@ -22,20 +22,17 @@ extern FONT *font_f12;
 extern FONT *font_f16;
 extern FONT *font_f18;
 
-// Set when the window manager's close button is pressed; the input loop
-// treats it like a click on the game's own close button.
-extern volatile int window_close_requested;
-
 inline int make_colour(rgb c)
 {
     return makecol(c.r, c.g, c.b);
 }
 
 // Starts the graphics library, or stops the game when there is no display.
+// A display lost later stops the game with one line on stderr and status 1.
 void start_graphics_library();
 
 // Opens the game's window at a colour depth and clears it to black, or
-// stops the game; the window's close button sets window_close_requested.
+// stops the game.
 void open_window(int width, int height, int depth);
 
 // Destroys the shared bitmaps and fonts and shuts the graphics library down.

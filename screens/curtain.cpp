@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 
 // Paints every even column of rows first..last of prev_frame (clipped to
 // it) in a colour: the pixels of one vline per even column, written
@@ -29,7 +30,7 @@ static void stripe_rows(int first, int last, int colour)
 // whoever reads it next goes at once, as after any idle time.
 static void raise_ticks()
 {
-    tick_counter += mouse_b == 1 ? 2 : 1;
+    add_ticks(mouse_b == 1 ? 2 : 1);
 }
 
 // The old rows just above row r, mirrored below it. Each band line stripes
@@ -40,7 +41,7 @@ static void draw_band(int r, int band_colour)
     int striped_to = -1;
     for (int k = 0; k < curtain_band_rows; ++k) {
         raise_ticks();
-        if (k == 0 && tick_counter < 2)
+        if (k == 0 && ticks() < 2)
             raise_ticks();
         // Rows above the top or past the bottom are clipped away by blit.
         blit(prev_frame, back_buffer, 0, r - k, 0, r + k, screen_width, 1);
@@ -51,7 +52,7 @@ static void draw_band(int r, int band_colour)
 
 static void draw_step(int r, int band_colour)
 {
-    tick_counter = 0;
+    reset_ticks();
     draw_band(r, band_colour);
     stripe_rows(r, r + 1, make_colour(curtain_row_stripe_colour));
     blit(next_frame, back_buffer, 0, r, 0, r, screen_width, 1);
@@ -70,7 +71,7 @@ void run_curtain(rgb band_colour, int step_delay_ms, curtain_hook hook)
     for (int r = 0; r < curtain_steps; ++r) {
         draw_step(r, band);
         present_rows(r, curtain_band_rows + 2);
-        rest(step_delay_ms);
+        pause_for(step_delay_ms);
         if (hook)
             hook(r);
     }

@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "resources/music.h"
 #include "screens/curtain.h"
 
@@ -42,12 +43,18 @@ void draw_crossing(int p)
     blit(back_buffer, screen, 0, crossing_band_y, 0, crossing_band_y, screen_width, crossing_band_height);
 }
 
-// A busy loop paced by the timer alone, about 5 pixels a second; Esc ends it.
+// A busy loop paced by the clock alone, about 5 pixels a second; Esc ends
+// it, and the closing bars that follow then run to their end.
 static void cross_screen()
 {
     int p = 0;
     int sub_count = 0;
-    while (!key[KEY_ESC]) {
+    for (;;) {
+        if (escape_pressed()) {
+            ignore_escape();
+            return;
+        }
+        leave_if_asked();
         draw_crossing(p);
         if (p >= crossing_last_position)
             return;
@@ -55,11 +62,10 @@ static void cross_screen()
             ++p;
             sub_count = 0;
         }
-        // A tick landing between the test and the reset is lost; it only
-        // slows the crossing.
-        if (tick_counter >= ticks_per_sub_count) {
+        const int t = ticks();
+        if (t >= ticks_per_sub_count) {
             ++sub_count;
-            tick_counter = 0;
+            take_ticks(t);
         }
     }
 }
@@ -70,7 +76,7 @@ static void close_bars()
     for (int i = 1; i <= bar_steps; ++i) {
         vline(screen, i, 0, screen_height, black);
         vline(screen, screen_width - i, 0, screen_height, black);
-        rest(bar_pause_ms);
+        pause_for(bar_pause_ms);
         setVolume(finale_track, static_cast<float>(static_cast<double>(bar_fade_span - i) / bar_fade_span));
     }
 }

@@ -2,9 +2,14 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "board/level_setup.h"
 #include "board/patterns.h"
+#include "platform/area_fill.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "resources/music.h"
 #include "screens/curtain.h"
 
@@ -76,35 +81,90 @@ static void zoom_banner()
                             banner_sprite.h, banner_zoom_at.x - n, banner_zoom_at.y - n / 2,
                             banner_zoom_width + 2 * n, banner_zoom_height + n);
         present();
-        rest(zoom_pause_ms);
+        pause_for(zoom_pause_ms);
     }
 }
 
-static void fill_pulse(int g)
+constexpr region whole_screen{0, 0, screen_width, screen_height};
+constexpr region caption_area{caption_at.x, caption_at.y, caption_width, caption_height};
+
+// The board's grid and the frame, as flood fills from their points would
+// colour them: found once, recoloured on each pass.
+struct pulse_areas
 {
-    floodfill(spare_frame, board_pulse_point.x, board_pulse_point.y, makecol(0, g, 0));
-    floodfill(spare_frame, frame_pulse_point.x, frame_pulse_point.y, makecol(0, pulse_green_sum - g, 0));
+    area_fill board = area_at(board_pulse_point);
+    area_fill frame = area_at(frame_pulse_point);
+};
+
+static void fill_pulse(pulse_areas &areas, int g)
+{
+    fill_area(spare_frame, areas.board, makecol(0, g, 0), areas.frame);
+    fill_area(spare_frame, areas.frame, makecol(0, pulse_green_sum - g, 0), areas.board);
 }
 
-// Pulses the board and its frame in green until any mouse button is held;
-// a button still held from the last move ends it before the first pass.
+// The smallest region holding both; an empty region holds nothing.
+static region joined(const region &a, const region &b)
+{
+    if (a.w == 0 || a.h == 0)
+        return b;
+    if (b.w == 0 || b.h == 0)
+        return a;
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    return {left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
+}
+
+static void show_area(const region &r)
+{
+    blit(spare_frame, screen, r.x, r.y, r.x, r.y, r.w, r.h);
+}
+
+static std::vector<int> caption_area_pixels()
+{
+    std::vector<int> pixels;
+    for (int y = caption_area.y; y < caption_area.y + caption_area.h; ++y)
+        for (int x = caption_area.x; x < caption_area.x + caption_area.w; ++x)
+            pixels.push_back(getpixel(spare_frame, x, y));
+    return pixels;
+}
+
+// Draws the completion caption into spare_frame; true when that changed it
+// (the first time, mostly: later the same pixels are drawn again).
+static bool draw_caption()
+{
+    const std::vector<int> before = caption_area_pixels();
+    masked_stretch_blit(sprite_sheet, spare_frame, caption_sprite.x, caption_sprite.y, caption_sprite.w,
+                        caption_sprite.h, caption_at.x, caption_at.y, caption_width, caption_height);
+    return caption_area_pixels() != before;
+}
+
+// Pulses the board and its frame in green until any mouse button is held
+// or clicked; a button still held from the last move ends it before the
+// first pass.
 static void pulse_until_button()
 {
+    pulse_areas areas;
+    region also_changed = whole_screen;  // none when empty
     int g = pulse_start_green;
     bool rising = true;
-    while (mouse_b == 0) {
+    forget_presses();
+    while ((mouse_b | take_pressed_buttons()) == 0) {
         g += rising ? pulse_step : -pulse_step;
         if (g > pulse_top)
             rising = false;
         else if (g < pulse_bottom)
             rising = true;
-        fill_pulse(g);
-        blit(spare_frame, screen, 0, 0, 0, 0, screen_width, screen_height);
-        rest(pulse_pause_ms);
+        // Only the two areas change from pass to pass: copying them leaves
+        // the screen showing all of spare_frame, as a whole copy would.
+        fill_pulse(areas, g);
+        show_area(joined(also_changed, joined(areas.board.bounds, areas.frame.bounds)));
+        also_changed = {};
+        pause_for(pulse_pause_ms);
         // It reaches the screen with the next pass.
-        if (g == caption_green)
-            masked_stretch_blit(sprite_sheet, spare_frame, caption_sprite.x, caption_sprite.y, caption_sprite.w,
-                                caption_sprite.h, caption_at.x, caption_at.y, caption_width, caption_height);
+        if (g == caption_green && draw_caption()) {
+            forget_area(areas.board);
+            forget_area(areas.frame);
+            also_changed = caption_area;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "board/pointer.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "resources/data_files.h"
 #include "resources/music.h"
 #include "resources/text_slots.h"
@@ -45,7 +46,7 @@ static void type_title_line(int s)
     for (int j = 0; j < steps; ++j) {
         const int x = title_lines_at.x + j;
         blit(back_buffer, screen, x, y, x, y, reveal_strip_width, title_line_step);
-        rest(typing_pause_ms);
+        pause_for(typing_pause_ms);
     }
 }
 
@@ -53,7 +54,7 @@ void play_title_sequence()
 {
     replace_picture(background, title_picture_file);
     blit(background, screen, 0, 0, 0, 0, screen_width, screen_height);
-    rest(title_pause_ms);
+    pause_for(title_pause_ms);
     blit(screen, back_buffer, 0, 0, 0, 0, screen_width, screen_height);
 
     setVolume(intro_track, intro_volume);
@@ -62,14 +63,14 @@ void play_title_sequence()
 
     // On the screen only: a later present would erase it.
     draw_sprite_region(screen, heading_sprite, title_heading_at);
-    rest(title_pause_ms);
+    pause_for(title_pause_ms);
 
     text_slots[credit_slot] = credit_line;
     for (int s = 1; s <= title_line_count; ++s)
         print_text(back_buffer, text_slots[s], {title_lines_at.x, title_line_y(s)}, title_line_colour);
     for (int s = 1; s <= title_line_count; ++s)
         type_title_line(s);
-    rest(title_pause_ms);
+    pause_for(title_pause_ms);
 
     show_mouse(screen);
     wait_next_button();
@@ -82,7 +83,7 @@ void show_rules_page()
         print_shadowed(next_frame, text_slots[rules_first_slot + i],
                        {rules_lines_at.x, rules_lines_at.y + rules_line_step * i}, rules_text_colour);
     run_curtain(rules_curtain_colour, rules_curtain_delay_ms, nullptr);
-    rest(rules_pause_ms);
+    pause_for(rules_pause_ms);
     wait_next_button();
 }
 
@@ -108,6 +109,7 @@ void wait_next_button()
 {
     print_shadowed(screen, continue_label, continue_label_at, continue_label_colour);
     draw_continue_frame(continue_frame_colour);
+    forget_presses();
     bool lit = false;
     for (;;) {
         game::poll_mouse();
@@ -122,8 +124,8 @@ void wait_next_button()
         }
         if (inside_frame(m) && m.b == 1)
             break;
-        rest(button_poll_ms);
+        pause_for(button_poll_ms);
     }
-    rest(button_poll_ms);
+    pause_for(button_poll_ms);
     play_click(click_volume_full, click_pitch_normal);
 }

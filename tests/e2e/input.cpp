@@ -75,6 +75,11 @@ bool release_left_button(const x_display &x)
     return run_xdotool(x, {"mouseup", "1"});
 }
 
+bool click_quickly(const x_display &x)
+{
+    return run_xdotool(x, {"mousedown", "1", "mouseup", "1"});
+}
+
 bool press_key(const x_display &x, const std::string &key)
 {
     return run_xdotool(x, {"keydown", key});

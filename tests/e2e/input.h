@@ -11,6 +11,10 @@ bool move_pointer(const x_display &x, const x_window &w, point at);
 bool press_left_button(const x_display &x);
 bool release_left_button(const x_display &x);
 
+// Presses and releases the left button in one go, as accessibility and
+// remote-control tools do: both can reach the game between two of its polls.
+bool click_quickly(const x_display &x);
+
 bool press_key(const x_display &x, const std::string &key);
 bool release_key(const x_display &x, const std::string &key);
 

@@ -2,7 +2,8 @@
 // that level 1 is dealt as its goal with one row moved a cell to the right:
 // one drag to the left solves it. Then the level-complete screen, the saved
 // progress, level 2 dealt as its own goal (the arranged values are used up)
-// and so solved at once, and Esc held through the last click ends the game.
+// and so solved at once, and Esc on its complete screen ends the game there,
+// level 2 still the one saved.
 #include <filesystem>
 #include <thread>
 
@@ -90,10 +91,8 @@ TEST(level_complete, solving_a_level_shows_its_screen_and_saves_the_next_level)
     const std::string second = save_shot(s, complete, "next level complete");
     EXPECT_TRUE(shows_level_banner(complete, next)) << second;
 
-    ASSERT_TRUE(press_key(*s.display, "Escape"));
-    ASSERT_TRUE(click_at(s, idle_point));
+    ASSERT_TRUE(hold_key(*s.display, "Escape"));
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
-    release_key(*s.display, "Escape");
-    EXPECT_TRUE(holds_level(s.game->directory + "/data.txt", next + 1));
+    EXPECT_TRUE(holds_level(s.game->directory + "/data.txt", next));
 }
 }  // namespace

@@ -16,6 +16,9 @@ constexpr auto failure_limit = 20s;         // a start that fails, to its exit
 constexpr auto message_limit = 10s;         // a start that fails, to its message window
 constexpr auto exit_limit = 15s;            // asked to leave, to the exit
 constexpr auto signal_exit_limit = 5s;      // a stop signal: the game leaves at once
+// Esc, the close request or a lost display, on any screen: the game leaves at
+// once (bench/ times it); left alone, each screen would run on longer, or wait.
+constexpr auto leave_limit = 5s;
 constexpr auto valgrind_exit_limit = 300s;  // under valgrind the release and the leak check take a while
 
 // --- the opening screens -----------------------------------------------------------

@@ -216,6 +216,14 @@ std::unique_ptr<x_display> start_x_display(int depth, std::string &why)
     return nullptr;
 }
 
+void stop_server(x_display &x)
+{
+    x.connection = nullptr;
+    if (x.server > 0)
+        stop_process(x.server);
+    x.server = -1;
+}
+
 std::string display_name(const x_display &x)
 {
     return name_of_display(x.number);

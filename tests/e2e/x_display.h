@@ -30,6 +30,10 @@ struct x_display
 // it; null (with the reason in `why`) when no server came up.
 std::unique_ptr<x_display> start_x_display(int depth, std::string &why);
 
+// Stops the server as a session's end does, and forgets the connection to
+// it: Xlib ends a process that uses a connection whose server has gone.
+void stop_server(x_display &x);
+
 // ":93"
 std::string display_name(const x_display &x);
 

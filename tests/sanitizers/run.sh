@@ -4,7 +4,8 @@
 #   build-asan: AddressSanitizer and UndefinedBehaviorSanitizer over the unit
 #     tests and one end-to-end game (opening screens, a level, drags at both
 #     speeds, the close button and a clean exit, leak check included).
-#   build-tsan: ThreadSanitizer over the loops paced by Allegro's timer thread.
+#   build-tsan: ThreadSanitizer over the clock-paced loops and input arriving
+#     on another thread, as the graphics library delivers it.
 set -eu
 cd "$(dirname "$0")/../.."
 jobs=$(nproc)

@@ -1,29 +1,40 @@
 #include "support/headless.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "resources/music.h"
 
-std::vector<unsigned> rest_calls;
-void (*on_rest)(unsigned ms) = nullptr;
-bool rests_wait = false;
+std::vector<unsigned> pause_calls;
+void (*on_pause)(unsigned ms) = nullptr;
+bool pauses_wait = false;
 
-extern "C" void __real_rest(unsigned int ms);
+extern "C" void __real_pause_for(unsigned ms);
 
-extern "C" void __wrap_rest(unsigned int ms)
+extern "C" void __wrap_pause_for(unsigned ms)
 {
-    rest_calls.push_back(ms);
-    if (rests_wait)
-        __real_rest(ms);
-    if (on_rest)
-        on_rest(ms);
+    pause_calls.push_back(ms);
+    if (pauses_wait)
+        __real_pause_for(ms);
+    if (on_pause)
+        on_pause(ms);
 }
+
+static nanoseconds stage_time;
+static nanoseconds read_stage_time()
+{
+    return stage_time;
+}
+static void jump_stage_time(nanoseconds when)
+{
+    stage_time = std::max(stage_time, when);
+}
+const time_source stage_clock{read_stage_time, jump_stage_time};
 
 std::vector<sample_call> sample_calls;
 void (*on_sample)() = nullptr;
@@ -88,33 +99,13 @@ void use_headless_stage()
     }
     for (BITMAP *b : {screen, back_buffer, next_frame, prev_frame, spare_frame})
         clear_to_color(b, 0);
-    rest_calls.clear();
-    on_rest = nullptr;
+    pause_calls.clear();
+    on_pause = nullptr;
+    forget_input();
+    if (!pauses_wait)
+        use_time_source(stage_clock);
     sample_calls.clear();
     on_sample = nullptr;
-}
-
-struct fake_timer::impl
-{
-    std::atomic<bool> running{true};
-    std::thread thread;
-};
-
-fake_timer::fake_timer() : self(new impl)
-{
-    self->thread = std::thread([s = self] {
-        while (s->running.load()) {
-            tick_handler();
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
-        }
-    });
-}
-
-fake_timer::~fake_timer()
-{
-    self->running = false;
-    self->thread.join();
-    delete self;
 }
 
 rgb pixel_rgb(BITMAP *bmp, int x, int y)

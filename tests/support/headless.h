@@ -1,6 +1,6 @@
 // The headless stage the unit tests play on: Allegro without a display,
 // `screen` pointed at a memory bitmap, the game's bitmaps and fonts made and
-// loaded from the generated data, and rest() replaced by a recording clock.
+// loaded from the generated data, and the game's pauses recorded.
 #pragma once
 
 #include <allegro.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/layout.h"
+#include "platform/clock.h"
 
 // Brings the stage up once per process; later calls only clear the screen
 // and the buffers to black and forget the recorded rests.
@@ -17,28 +18,19 @@ void use_headless_stage();
 // Path of a generated data file, e.g. data_file("grafika/kes_abc.bmp").
 std::string data_file(const char *relative);
 
-// Every rest() the game made since the last use_headless_stage(), in ms.
-extern std::vector<unsigned> rest_calls;
-// Called by every rest() after it is recorded; null for none.
-extern void (*on_rest)(unsigned ms);
-// Whether a rest() also really sleeps, for tests with the real timer; a
-// setting of the whole process, left as it is by use_headless_stage().
-extern bool rests_wait;
+// Every pause_for() the game made since the last use_headless_stage(), in ms.
+extern std::vector<unsigned> pause_calls;
+// Called by every pause_for() after it is recorded; null for none.
+extern void (*on_pause)(unsigned ms);
+// Whether a pause also really sleeps, on the monotonic clock, for the tests
+// in real time; a setting of the whole process, left as it is by
+// use_headless_stage().
+extern bool pauses_wait;
 
-// Feeds tick_handler from a thread of its own while it lives, standing in
-// for the graphics library's timer, which cannot run without a display.
-class fake_timer
-{
-public:
-    fake_timer();
-    ~fake_timer();
-    fake_timer(const fake_timer &) = delete;
-    fake_timer &operator=(const fake_timer &) = delete;
-
-private:
-    struct impl;
-    impl *self;
-};
+// The game's clock on the stage (use_headless_stage sets it, unless pauses
+// wait): time stands still but for the clock's own waits, which jump to
+// their end, so a shift runs at once and the same way every time.
+extern const time_source stage_clock;
 
 // Every play_sample() the game made since the last use_headless_stage().
 struct sample_call

@@ -25,5 +25,5 @@ void record_track_call(const stream_handle &s, stream_call call, float value)
             track = g;
     if (&s == &finale_track)
         track = 5;
-    track_calls.push_back({track, call, value, rest_calls.size()});
+    track_calls.push_back({track, call, value, pause_calls.size()});
 }

@@ -1,12 +1,12 @@
-// The game's clock-paced loops with Allegro's own timer thread calling
-// tick_handler 600 times a second, as in the game: the shifts, the curtain
-// and the finale's crossing. Built with ThreadSanitizer (build-tsan), these
-// are the runs that show the main thread and the timer thread share nothing
-// but the tick counter.
+// The game's clock-paced loops in real time, on the monotonic clock as in
+// the game: the shifts, the curtain and the finale's crossing; and input
+// arriving on another thread, as the graphics library delivers it, waking a
+// loop that sleeps. Built with ThreadSanitizer (build-tsan), these are the
+// runs that show the game's thread and the input thread share nothing but
+// what the input module hands over.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
-#include <allegro/platform/aintunix.h>
 
 #include <chrono>
 #include <ostream>
@@ -19,6 +19,7 @@
 #include "board/speed_button.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "screens/curtain.h"
 #include "screens/finale.h"
 #include "support/data_folder.h"
@@ -35,31 +36,10 @@ namespace {
 using seconds = std::chrono::duration<double>;
 
 constexpr int steps_for_a_cell = cell_size;  // one pixel a step
-// Allegro's 600 Hz rounds to whole timer units: a hair fast.
-constexpr double clock_margin = 0.98;
 // Long enough, at about 5 pixels a second, for the figure to come out from
 // behind the frame's right side (its first 14 columns are empty) and show
 // where it stands.
 constexpr auto crossing_run = std::chrono::milliseconds(5000);
-
-// The display-less system leaves the mutex hooks empty, and Allegro's timer
-// needs them; the Unix pthread versions are the ones the X11 system uses.
-_DRIVER_INFO unix_timers[] = {{TIMERDRV_UNIX_PTHREADS, &timerdrv_unix_pthreads, TRUE}, {0, nullptr, 0}};
-_DRIVER_INFO *unix_timer_list()
-{
-    return unix_timers;
-}
-
-void install_real_timer()
-{
-    system_driver->create_mutex = _unix_create_mutex;
-    system_driver->destroy_mutex = _unix_destroy_mutex;
-    system_driver->lock_mutex = _unix_lock_mutex;
-    system_driver->unlock_mutex = _unix_unlock_mutex;
-    system_driver->timer_drivers = unix_timer_list;
-    if (install_timer() != 0 || install_int_ex(tick_handler, BPS_TO_TIMER(ticks_per_second)) != 0)
-        throw std::runtime_error("cannot install Allegro's timer");
-}
 
 // Key presses come from Allegro's input thread, which is not instrumented;
 // a press from a test thread is written the same way, unseen by the
@@ -81,22 +61,20 @@ class RealTimer : public in_data_folder
 protected:
     static void SetUpTestSuite()
     {
-        use_headless_stage();
-        install_real_timer();
-        rests_wait = true;
+        pauses_wait = true;
     }
     static void TearDownTestSuite()
     {
-        rests_wait = false;
-        remove_timer();
+        pauses_wait = false;
     }
     void SetUp() override
     {
         use_headless_stage();
+        use_time_source(monotonic_time);
     }
     void TearDown() override
     {
-        on_rest = nullptr;
+        on_pause = nullptr;
         key[KEY_ESC] = 0;
     }
 };
@@ -143,9 +121,10 @@ TEST_P(RealTimerShift, MovesOneCellNoFasterThanTheClock)
     c.run();
     const seconds took = std::chrono::steady_clock::now() - start;
 
-    // Every step after the first waits for speed_level + 1 fresh ticks.
+    // Every step after the first waits for speed_level + 1 fresh ticks; the
+    // first of them may come early, part of its period already gone.
     const int fewest_ticks = (steps_for_a_cell - 1) * (c.speed_level + 1);
-    EXPECT_GE(took.count(), clock_margin * (fewest_ticks - 1) / ticks_per_second);
+    EXPECT_GE(took.count(), static_cast<double>(fewest_ticks - 1) / ticks_per_second);
     const shift s{c.is_row ? axis::row : axis::column, line, c.step};
     for (int cell = 0; cell < cell_count; ++cell)
         EXPECT_TRUE(cell_holds(back_buffer, destination(cell, s), before, cell))
@@ -171,7 +150,7 @@ TEST_F(RealTimer, CurtainRevealsItsPictureAndLeavesTheCounterHigh)
 
     EXPECT_TRUE(same_pixels(back_buffer, next_frame, 0, 0, screen_width, screen_height));
     EXPECT_TRUE(same_pixels(screen, next_frame, 0, 0, screen_width, screen_height));
-    EXPECT_GT(tick_counter, 4) << "a shift right after the curtain would wait";
+    EXPECT_GT(ticks(), 4) << "a shift right after the curtain would wait";
 }
 
 // --- the finale's crossing ---------------------------------------------------
@@ -184,14 +163,14 @@ BITMAP *first_bar_frame;
 // The curtain makes 600 rests, the crossing none, the bars one each.
 void watch_finale(unsigned)
 {
-    if (rest_calls.size() == curtain_steps) {
+    if (pause_calls.size() == curtain_steps) {
         crossing_started = std::chrono::steady_clock::now();
         esc_presser = std::thread([] {
             std::this_thread::sleep_for(crossing_run);
             press_key(KEY_ESC);
         });
     }
-    if (rest_calls.size() == curtain_steps + 1) {
+    if (pause_calls.size() == curtain_steps + 1) {
         crossing_ended = std::chrono::steady_clock::now();
         blit(screen, first_bar_frame, 0, 0, 0, 0, screen_width, screen_height);
     }
@@ -200,11 +179,11 @@ void watch_finale(unsigned)
 TEST_F(RealTimer, FinaleCrossingCountsTheClockUntilEsc)
 {
     first_bar_frame = create_bitmap(screen_width, screen_height);
-    on_rest = watch_finale;
+    on_pause = watch_finale;
 
     play_finale();
     esc_presser.join();
-    on_rest = nullptr;
+    on_pause = nullptr;
 
     // Where the figure stood: the band the first bar left, columns 2..798.
     int position = -1;
@@ -218,6 +197,42 @@ TEST_F(RealTimer, FinaleCrossingCountsTheClockUntilEsc)
     EXPECT_GE(position, 1) << "the crossing ran " << ran << " s";
     EXPECT_LE(position, most) << "the crossing ran " << ran << " s";
     destroy_bitmap(first_bar_frame);
+}
+
+// --- input from the graphics library's thread ----------------------------------
+
+// Allegro calls the game's callbacks on its own input thread, as here.
+std::thread input_thread;
+void send_later(void (*send)())
+{
+    input_thread = std::thread([send] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        send();
+    });
+}
+
+TEST_F(RealTimer, QuickClickOnTheInputThreadWakesTheWaitAndCountsOnce)
+{
+    watch_input();
+    send_later([] {
+        mouse_callback(MOUSE_FLAG_LEFT_DOWN);
+        mouse_callback(MOUSE_FLAG_LEFT_UP);
+    });
+    const bool woken = wait_for_input(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    input_thread.join();
+    EXPECT_TRUE(woken);
+    EXPECT_EQ(take_pressed_buttons(), 1);
+    EXPECT_EQ(take_pressed_buttons(), 0) << "one press, taken once";
+}
+
+TEST_F(RealTimer, EscOnTheInputThreadEndsAPauseAtOnce)
+{
+    watch_input();
+    send_later([] { keyboard_lowlevel_callback(KEY_ESC); });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(pause_for(10'000), leave_request);
+    input_thread.join();
+    EXPECT_LT(seconds(std::chrono::steady_clock::now() - start).count(), 5.0) << "the pause ran on";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "screens/curtain.h"
 #include "support/headless.h"
 
@@ -20,11 +21,11 @@ void plain_curtain(rgb band_colour, int step_delay_ms, curtain_hook hook)
     blit(prev_frame, back_buffer, 0, 0, 0, 0, 800, 600);
     const int band = make_colour(band_colour);
     for (int r = 0; r < 600; ++r) {
-        tick_counter = 0;
+        reset_ticks();
         for (int k = 0; k < 30; ++k) {
-            tick_counter += mouse_b == 1 ? 2 : 1;
-            if (k == 0 && tick_counter < 2)
-                tick_counter += mouse_b == 1 ? 2 : 1;
+            add_ticks(mouse_b == 1 ? 2 : 1);
+            if (k == 0 && ticks() < 2)
+                add_ticks(mouse_b == 1 ? 2 : 1);
             blit(prev_frame, back_buffer, 0, r - k, 0, r + k, 800, 1);
             for (int x = 0; x < 800; x += 2)
                 vline(prev_frame, x, 0, k + 1, band);
@@ -36,7 +37,7 @@ void plain_curtain(rgb band_colour, int step_delay_ms, curtain_hook hook)
         if (r > 30)
             hline(back_buffer, 0, r + 31, 800, makecol(50, 30, 30));
         blit(back_buffer, screen, 0, 0, 0, 0, 800, 600);
-        rest(step_delay_ms);
+        pause_for(step_delay_ms);
         if (hook)
             hook(r);
     }
@@ -87,7 +88,7 @@ void record_digest(int)
 std::map<int, BITMAP *> captured;
 void capture_frame(unsigned)
 {
-    auto found = captured.find(int(rest_calls.size()) - 1);
+    auto found = captured.find(int(pause_calls.size()) - 1);
     if (found != captured.end())
         blit(screen, found->second, 0, 0, 0, 0, 800, 600);
 }
@@ -95,7 +96,7 @@ void capture_frame(unsigned)
 std::vector<std::pair<int, std::size_t>> hook_calls;
 void record_hook(int step)
 {
-    hook_calls.push_back({step, rest_calls.size()});
+    hook_calls.push_back({step, pause_calls.size()});
 }
 
 class Curtain : public ::testing::Test
@@ -127,7 +128,7 @@ run_result run(void (*curtain)(rgb, int, curtain_hook), rgb band, int held_butto
     mouse_b = held_button;
     frame_digests.clear();
     curtain(band, 5, record_digest);
-    return {frame_digests, tick_counter};
+    return {frame_digests, ticks()};
 }
 
 TEST_F(Curtain, EveryFrameEqualsThePlainVersion)
@@ -164,17 +165,16 @@ TEST_F(Curtain, HookRunsAfterEachStepsRest)
         EXPECT_EQ(hook_calls[r].first, r);
         EXPECT_EQ(hook_calls[r].second, std::size_t(r + 1)) << "rests before the hook of step " << r;
     }
-    EXPECT_EQ(rest_calls, std::vector<unsigned>(600, 1));
+    EXPECT_EQ(pause_calls, std::vector<unsigned>(600, 1));
 }
 
-TEST_F(Curtain, KeepsTheCounterAboveTheShiftThresholdWithATimerRunning)
+TEST_F(Curtain, KeepsTheCounterAboveTheShiftThresholdWithTimePassing)
 {
     set_pictures();
-    {
-        fake_timer timer;
-        run_curtain(level_curtain_colour, 5, nullptr);
-    }
-    EXPECT_GT(tick_counter, 5);
+    use_time_source(monotonic_time);
+    run_curtain(level_curtain_colour, 5, nullptr);
+    EXPECT_GT(ticks(), 5);
+    use_time_source(stage_clock);
 }
 
 // Row y of the screen at a captured step, against what the steps make of it.
@@ -233,7 +233,7 @@ void check_frames(rgb band, const std::vector<frame_case> &cases)
     for (const frame_case &c : cases)
         captured[c.step] = create_bitmap(800, 600);
 
-    on_rest = capture_frame;
+    on_pause = capture_frame;
     run_curtain(band, 5, nullptr);
 
     for (const frame_case &c : cases)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -17,7 +16,7 @@ namespace {
 BITMAP *first_bar_frame;
 void capture_first_bar_frame(unsigned ms)
 {
-    if (ms == 6 && rest_calls.size() == 601)
+    if (ms == 6 && pause_calls.size() == 601)
         blit(screen, first_bar_frame, 0, 0, 0, 0, 800, 600);
 }
 
@@ -45,7 +44,7 @@ TEST_F(Finale, EscHeldAtTheStartSkipsTheCrossing)
     clear_to_color(screen, makecol(10, 200, 30));  // the last level's picture
     key[KEY_ESC] = 1;
     first_bar_frame = create_bitmap(800, 600);
-    on_rest = capture_first_bar_frame;
+    on_pause = capture_first_bar_frame;
     track_calls.clear();
     on_stream_call = record_track_call;
 
@@ -59,7 +58,7 @@ TEST_F(Finale, EscHeldAtTheStartSkipsTheCrossing)
             ASSERT_EQ(getpixel(first_bar_frame, x, y), bar ? makecol(0, 0, 0) : getpixel(background, x, y))
                 << "pixel " << x << ", " << y;
     }
-    EXPECT_EQ(tick_counter, 31) << "no pass of the crossing took the curtain's ticks";
+    EXPECT_EQ(ticks(), 31) << "no pass of the crossing took the curtain's ticks";
     destroy_bitmap(first_bar_frame);
 
     // The bars cover columns 1..399 and 401..799; columns 0 and 400 keep the picture.
@@ -73,7 +72,7 @@ TEST_F(Finale, EscHeldAtTheStartSkipsTheCrossing)
 
     std::vector<unsigned> rests(600, 5);
     rests.insert(rests.end(), 399, 6);
-    EXPECT_EQ(rest_calls, rests);
+    EXPECT_EQ(pause_calls, rests);
 
     std::vector<track_call> music{{5, stream_call::set_volume, 0.9f, 0}, {5, stream_call::play, 0.0f, 0}};
     for (int r = 0; r <= 500; ++r)
@@ -126,28 +125,27 @@ TEST_F(Finale, CrossingPassesPlaceFigureCaptionAndHint)
     }
 }
 
-// Stands in for the timer during the crossing one sub-count at a time:
-// it gives ticks again only once the crossing has taken the last ones (set
-// the counter back to 0), and holds Esc after a number of sub-counts. The
-// curtain's leftover ticks make the first.
-int sub_counts_to_give;
-std::thread feeder;
-void feed_sub_counts()
+// The crossing's time: each reading of the clock is one sub-count's worth
+// of ticks later than the last (the first is the clock's reset), and the
+// reading that gives the last sub-count wanted also holds Esc.
+int sub_counts_to_give, readings;
+nanoseconds sub_count_time()
 {
-    for (int taken = 0;;) {
-        while (tick_counter != 0)
-            std::this_thread::yield();
-        if (++taken == sub_counts_to_give)
-            break;
-        tick_counter = 6;
-    }
-    key[KEY_ESC] = 1;
+    const int n = readings++;
+    if (n == sub_counts_to_give)
+        key[KEY_ESC] = 1;
+    constexpr nanoseconds tick_time = (1'000'000'000 + ticks_per_second - 1) / ticks_per_second;
+    return n * ticks_per_sub_count * tick_time;
 }
+void stand_still(nanoseconds) {}
+const time_source crossing_clock{sub_count_time, stand_still};
 
-void start_feeder_and_capture_first_bar(unsigned ms)
+void start_crossing_clock_and_capture_first_bar(unsigned ms)
 {
-    if (rest_calls.size() == 600)  // the curtain's last rest
-        feeder = std::thread(feed_sub_counts);
+    if (pause_calls.size() == 600) {  // the curtain's last pause
+        readings = 0;
+        use_time_source(crossing_clock);
+    }
     capture_first_bar_frame(ms);
 }
 
@@ -157,10 +155,9 @@ TEST_F(Finale, FigureMovesOnePixelPerTwentySubCounts)
     // would leave it at 19 or 17.
     sub_counts_to_give = 18 * 20 + 7;
     first_bar_frame = create_bitmap(800, 600);
-    on_rest = start_feeder_and_capture_first_bar;
+    on_pause = start_crossing_clock_and_capture_first_bar;
 
     play_finale();
-    feeder.join();
 
     BITMAP *band = expected_band(foreground, 18);
     EXPECT_TRUE(same_pixels(first_bar_frame, band, 2, 370, 797, 110));

@@ -107,11 +107,8 @@ TEST_P(Gestures, DragsShiftTheRightLines)
     board_colours expected = read_board();
     for (const move &m : c.moves)
         expected = apply_move(expected, m);
-    {
-        fake_timer timer;
-        for (const pass &p : c.passes)
-            run_pass(p);
-    }
+    for (const pass &p : c.passes)
+        run_pass(p);
     EXPECT_EQ(read_board(), expected) << c.name;
 }
 
@@ -129,7 +126,6 @@ class GestureState : public Gestures
 
 TEST_F(GestureState, PressTrackingAndFlags)
 {
-    fake_timer timer;
     run_pass({200, 300, 1});
     EXPECT_TRUE(press_active);
     EXPECT_EQ(press_x, 200);
@@ -170,7 +166,6 @@ TEST_F(GestureState, SolvedBoardTakesNoGesture)
     matched_count = cell_count;
     const board_colours before = read_board();
     clear_to_color(screen, 0);
-    fake_timer timer;
     run_pass({200, 300, 1});
     run_pass({230, 300, 1});
     EXPECT_EQ(read_board(), before);

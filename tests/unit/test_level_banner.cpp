@@ -143,10 +143,10 @@ TEST_F(LevelScreens, LevelStartFadesTheMusicOverItsCurtain)
         current_level = c.level;
         intro_track_done = c.intro_done;
         track_calls.clear();
-        rest_calls.clear();
+        pause_calls.clear();
         start_level();
         EXPECT_EQ(track_calls, expected_music(c));
-        EXPECT_EQ(rest_calls, std::vector<unsigned>(600, 5));
+        EXPECT_EQ(pause_calls, std::vector<unsigned>(600, 5));
         EXPECT_EQ(intro_track_done, 1);
     }
     // The calls at steps 0, 250 and 500, spelled out.
@@ -176,7 +176,7 @@ BITMAP *board_with_banner(BITMAP *solved, int x, int y, int w, int h)
 BITMAP *first_zoom_frame;
 void capture_first_zoom_frame(unsigned)
 {
-    if (rest_calls.size() == 1)
+    if (pause_calls.size() == 1)
         blit(screen, first_zoom_frame, 0, 0, 0, 0, 800, 600);
 }
 
@@ -198,12 +198,12 @@ TEST_F(LevelScreens, HeldButtonSkipsThePulseAfterTheWholeZoom)
         current_level = 3;
         matched_count = 45;
         mouse_b = buttons;
-        rest_calls.clear();
-        on_rest = capture_first_zoom_frame;
+        pause_calls.clear();
+        on_pause = capture_first_zoom_frame;
 
         play_level_complete();
 
-        EXPECT_EQ(rest_calls, std::vector<unsigned>(60, 3));
+        EXPECT_EQ(pause_calls, std::vector<unsigned>(60, 3));
         EXPECT_TRUE(same_pixels(first_zoom_frame, first, 0, 0, 800, 600));
         EXPECT_TRUE(same_pixels(back_buffer, last, 0, 0, 800, 600));
         EXPECT_TRUE(same_pixels(screen, last, 0, 0, 800, 600));
@@ -280,7 +280,7 @@ TEST_F(LevelScreens, PulseSweepsTheGreensAndShowsTheCaption)
 {
     draw_solved_board();
     pulse.clear();
-    on_rest = watch_pulse;
+    on_pause = watch_pulse;
 
     play_level_complete();
 
@@ -303,6 +303,42 @@ TEST_F(LevelScreens, PulseSweepsTheGreensAndShowsTheCaption)
     for (pulse_pass &p : pulse)
         if (p.shown)
             destroy_bitmap(p.shown);
+}
+
+// The pulse as plain flood fills would draw it, pass by pass, against the
+// screen the game shows after each of its passes.
+BITMAP *expected_pulse;
+int pulse_passes_alike, pulse_passes_seen;
+void compare_pulse_pass(unsigned ms)
+{
+    if (ms != 5)
+        return;
+    const int g = pulse_greens(pulse_passes_seen + 1).back();
+    floodfill(expected_pulse, 40, 200, makecol(0, g, 0));
+    floodfill(expected_pulse, 39, 200, makecol(0, 350 - g, 0));
+    pulse_passes_alike += same_pixels(screen, expected_pulse, 0, 0, 800, 600);
+    if (g == 200)
+        masked_stretch_blit(sprite_sheet, expected_pulse, 510, 122, 170, 20, 290, 425, 220, 24);
+    if (++pulse_passes_seen == watched_passes)
+        mouse_b = 2;
+}
+
+TEST_F(LevelScreens, PulseShowsTheFramesOfFloodFills)
+{
+    draw_solved_board();
+    BITMAP *solved = create_bitmap(800, 600);
+    blit(back_buffer, solved, 0, 0, 0, 0, 800, 600);
+    expected_pulse = board_with_banner(solved, 171, 281, 453, 87);
+    rect(expected_pulse, 39, 159, 761, 561, makecol(122, 122, 122));
+    pulse_passes_alike = pulse_passes_seen = 0;
+    on_pause = compare_pulse_pass;
+
+    play_level_complete();
+
+    EXPECT_EQ(pulse_passes_seen, watched_passes);
+    EXPECT_EQ(pulse_passes_alike, watched_passes);
+    destroy_bitmap(solved);
+    destroy_bitmap(expected_pulse);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(LevelSetup, ShuffleKeepsTheLastCellAndTheColours)
         std::copy(current_pattern(), current_pattern() + cell_count, before);
         draw_goal();
         present();
-        rest_calls.clear();
+        pause_calls.clear();
         shuffle_and_deal();
 
         const int *after = current_pattern();
@@ -79,9 +79,9 @@ TEST_F(LevelSetup, ShuffleKeepsTheLastCellAndTheColours)
         EXPECT_FALSE(std::equal(after, after + cell_count, before)) << level;
 
         // Half a second on the goal, then one tile every 11 ms.
-        ASSERT_EQ(rest_calls.size(), 1u + cell_count);
-        EXPECT_EQ(rest_calls[0], 500u);
-        EXPECT_TRUE(std::all_of(rest_calls.begin() + 1, rest_calls.end(), [](unsigned ms) { return ms == 11; }));
+        ASSERT_EQ(pause_calls.size(), 1u + cell_count);
+        EXPECT_EQ(pause_calls[0], 500u);
+        EXPECT_TRUE(std::all_of(pause_calls.begin() + 1, pause_calls.end(), [](unsigned ms) { return ms == 11; }));
 
         // The dealt tiles are on the screen, and the screen is in back_buffer.
         const board_colours dealt = read_board();
@@ -99,7 +99,7 @@ TEST_F(LevelSetup, TilesAreDealtOneByOne)
     clear_to_color(screen, 0);
     static int seen;
     seen = 0;
-    on_rest = [](unsigned ms) {
+    on_pause = [](unsigned ms) {
         if (ms != 11)
             return;
         const point last = board_sample(seen % board_columns, seen / board_columns);

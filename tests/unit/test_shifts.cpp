@@ -61,10 +61,7 @@ TEST_P(Shifts, MovesTheLineByOneWholeCell)
     const shift_case &c = GetParam();
     const int line = c.is_row ? 3 : 6;
     shift_line = line;
-    {
-        fake_timer timer;
-        c.run();
-    }
+    c.run();
     const shift s{c.is_row ? axis::row : axis::column, line, c.step};
     for (int cell = 0; cell < cell_count; ++cell)
         EXPECT_TRUE(cell_holds(back_buffer, destination(cell, s), before, cell))
@@ -90,11 +87,8 @@ TEST_P(Shifts, AFullTurnRestoresTheBoard)
 {
     const shift_case &c = GetParam();
     shift_line = c.is_row ? 0 : 8;
-    {
-        fake_timer timer;
-        for (int n = 0; n < c.repeats; ++n)
-            c.run();
-    }
+    for (int n = 0; n < c.repeats; ++n)
+        c.run();
     EXPECT_TRUE(same_pixels(back_buffer, before, board_x, board_y, board_width + 1, board_height + 1)) << c.name;
 }
 
@@ -128,10 +122,7 @@ TEST_P(Shifts, ClickSoundsHalfwayThrough)
     click_offsets.clear();
     shift_line = 1;
     on_sample = [] { click_offsets.push_back(travelled()); };
-    {
-        fake_timer timer;
-        c.run();
-    }
+    c.run();
     ASSERT_FALSE(sample_calls.empty());
     for (const sample_call &s : sample_calls) {
         EXPECT_EQ(s.volume, 255);

@@ -82,7 +82,7 @@ TEST_F(Opening, TitleTypesEachLineWithinItsStrip)
     text_slots[10] = "this line is replaced";
     long_pauses = 0;
     marker = makecol(1, 254, 3);
-    on_rest = mark_back_buffer_and_click;
+    on_pause = mark_back_buffer_and_click;
     on_stream_call = record_intro_call;
 
     play_title_sequence();
@@ -119,7 +119,7 @@ TEST_F(Opening, TitleTypesEachLineWithinItsStrip)
     std::vector<unsigned> expected_rests{1000, 1000};
     expected_rests.insert(expected_rests.end(), 13 * bytes, 3);
     expected_rests.insert(expected_rests.end(), {1000, 2, 2});
-    EXPECT_EQ(rest_calls, expected_rests);
+    EXPECT_EQ(pause_calls, expected_rests);
 
     const std::vector<std::pair<stream_call, float>> intro{
         {stream_call::set_volume, 0.4f}, {stream_call::set_repeat, 0.0f}, {stream_call::play, 0.0f}};
@@ -131,7 +131,7 @@ TEST_F(Opening, TitleTypesEachLineWithinItsStrip)
 int band_at_step_28;
 void watch_rules_curtain(unsigned ms)
 {
-    if (rest_calls.size() == 29)  // the rest of step 28
+    if (pause_calls.size() == 29)  // the rest of step 28
         band_at_step_28 = getpixel(screen, 0, 30);
     if (ms == 2)
         set_pointer(inside, 1);
@@ -146,7 +146,7 @@ TEST_F(Opening, RulesArePrintedOverTheTitlePictureWithShadows)
         text_slots[20 + i] = "Zasada " + std::to_string(i + 1) + ": 50% i %d";
     text_slots[25] = "";
     text_slots[39] = "not shown either";
-    on_rest = watch_rules_curtain;
+    on_pause = watch_rules_curtain;
 
     show_rules_page();
 
@@ -164,7 +164,7 @@ TEST_F(Opening, RulesArePrintedOverTheTitlePictureWithShadows)
     EXPECT_EQ(band_at_step_28, makecol(99, 77, 77));
     std::vector<unsigned> expected_rests(600, 1);
     expected_rests.insert(expected_rests.end(), {500, 2, 2});
-    EXPECT_EQ(rest_calls, expected_rests);
+    EXPECT_EQ(pause_calls, expected_rests);
 }
 
 // --- continue button ----------------------------------------------------------
@@ -182,8 +182,8 @@ std::vector<int> frame_after_pass;
 void play_script(unsigned)
 {
     frame_after_pass.push_back(getpixel(screen, 352, 478));
-    if (rest_calls.size() < script.size()) {
-        const pass &next = script[rest_calls.size()];
+    if (pause_calls.size() < script.size()) {
+        const pass &next = script[pause_calls.size()];
         set_pointer(next.at, next.buttons);
     }
 }
@@ -193,7 +193,7 @@ void run_script(const std::vector<pass> &passes)
     script = passes;
     frame_after_pass.clear();
     set_pointer(passes[0].at, passes[0].buttons);
-    on_rest = play_script;
+    on_pause = play_script;
     wait_next_button();
 }
 
@@ -231,7 +231,7 @@ TEST_F(Opening, ContinueButtonIsLitInThePassThatTakesTheClick)
     rect(expected, 352, 478, 435, 500, makecol(20, 200, 20));
     EXPECT_TRUE(same_pixels(screen, expected, 0, 0, 800, 600));
     destroy_bitmap(expected);
-    EXPECT_EQ(rest_calls, (std::vector<unsigned>{2, 2}));
+    EXPECT_EQ(pause_calls, (std::vector<unsigned>{2, 2}));
     EXPECT_EQ(sample_calls.size(), 1u);
 }
 

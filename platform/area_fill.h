@@ -1,0 +1,37 @@
+// Flood fills done again and again on the same areas with new colours: the
+// level-complete pulse fills two areas in turn 200 times a second. An area's
+// pixels are found once and then only recoloured. They are found afresh when
+// a fill would now reach other pixels: when the area's colour is one that a
+// pixel around it had when it was found, when the neighbouring area (the one
+// filled in turn with it) has come to that colour next to it or has changed
+// its shape, or when the bitmap was drawn on otherwise.
+#pragma once
+
+#include <allegro.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/values.h"
+
+struct area_fill
+{
+    point seed;
+    std::vector<std::uint16_t *> pixels;     // in memory order
+    std::vector<std::uint16_t> rim_colours;  // of the pixels around it, but the neighbour's
+    std::vector<std::uint16_t *> shared_rim; // the neighbour's pixels next to it
+    region bounds{};
+    bool found = false;
+    unsigned shape = 0;           // counts the changes of `pixels`
+    unsigned neighbour_shape = 0; // the neighbour's shape when this one was found
+};
+
+// The area a flood fill from `seed` reaches, to be found at its first fill.
+area_fill area_at(point seed);
+
+// What floodfill(bmp, area.seed, colour) does to a 16-bit memory bitmap on
+// which only `area` and `neighbour` are filled.
+void fill_area(BITMAP *bmp, area_fill &area, int colour, const area_fill &neighbour);
+
+// For after other drawing on the bitmap.
+void forget_area(area_fill &area);

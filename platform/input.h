@@ -1,0 +1,46 @@
+// Input as the graphics library delivers it, on its own thread. A press is
+// kept until a poll takes it, so a press and release that both fall between
+// two polls still count, once; Esc and the window's close request are kept
+// until the game leaves; a loop with nothing to do sleeps until input comes.
+#pragma once
+
+#include <chrono>
+
+using input_deadline = std::chrono::steady_clock::time_point;
+
+// Hooks the game onto the graphics library's mouse, keyboard and close button.
+void watch_input();
+
+// The buttons (bit 0 left, 1 right, 2 middle) pressed since they were last
+// taken or forgotten.
+int take_pressed_buttons();
+// A waiting screen counts only the clicks made while it waits.
+void forget_presses();
+
+// Sleeps until input arrives that came after the last wait, or until the
+// deadline; true when input came.
+bool wait_for_input(input_deadline deadline);
+bool wait_for_input();
+
+// Esc is held, or was pressed since the game started.
+bool escape_pressed();
+// The finale's crossing ends on Esc; its closing bars then run to the end.
+void ignore_escape();
+// The window's close button (the window manager's close request).
+bool close_requested();
+
+// Thrown where the player asks to leave, from any screen; main catches it
+// and runs the release sequence.
+struct leave_request
+{
+};
+// Leaves when Esc or the close request came.
+void leave_if_asked();
+
+// Sleeps `ms` milliseconds, but leaves at once when asked. The screens'
+// pauses all come through here (tests replace it by name).
+extern "C" void pause_for(unsigned ms);
+
+// Forgets every press, Esc and close request: for tests that run one game
+// after another in one process.
+void forget_input();
