@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the game in Release and measures it in a real window on a 16-bit and
 # a 24-bit display, next to the puzzle collection's "Sixteen" where a figure
 # applies to both: start-up to window, peak memory while playing, CPU while

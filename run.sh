@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the game and its data, then plays it from build/data. Only what
 # playing needs: the tests and benchmarks come with ./test.sh and ./bench.sh.
 set -eu

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds everything from scratch and runs the whole test suite, then the
 # sanitizer runs (tests/sanitizers/run.sh).
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A broken install found at once: every picture and font the game will read
 // is checked before the title, whole and fit for its use, so that nothing
 // fails half-way through a game.

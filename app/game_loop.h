@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level loop and the input loop: one level per pass, one poll per pass.
 #pragma once
 

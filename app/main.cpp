@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kesmora: slide the rows and columns of the board until it matches the goal.
 
 #include <allegro.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Long fuzzing runs of the file readers, all targets at once; prints each
 # target's executions, coverage and crashes. Usage: bench/fuzz.sh [seconds]
 # (default 600). Builds the targets in build-fuzz-bench unless FUZZ_BUILD

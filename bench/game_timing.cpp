@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the running game keeps time and how light it is, measured from outside
 // in a real window: line shifts at speeds "1" and "5" and both curtains
 // against their ideal on the game's clock, start-up to window, CPU while the

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # What the music adds to a clean build, measured in a fresh build directory
 # of its own: compiling the music generator, then rendering and encoding the
 # seven tracks. Wall time is what a build waits; CPU time shows how well the

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The music's CPU cost while it plays: builds bench/music_threads.cpp against
 # a built game library and runs it in that build's data directory.
 #   bench/music_cpu.sh [BUILD_DIR]     (default: build)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How much of a core the music costs while it plays: the game's own static
 // start-up opens the device and the seven tracks from the working directory
 // (run it in the data directory), then the main thread plays them as a run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moves and solve times of the test suite's solver over the game's own deals:
 // per level, the median and largest number of moves over the deals made with
 // seeds 1..N (200 unless given), and the mean and slowest solve.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Moves and solve times of the test suite's solver over the game's own deals
 # (see solver_stats.cpp): builds the program in a build directory and runs it.
 #   bench/solver_stats.sh [BUILD_DIR [DEALS]]    (defaults: build, 200)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/background.h"
 
 #include "board/layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The static game screen.
 #pragma once
 

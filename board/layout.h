@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen geometry, sprite-sheet regions and colours.
 //
 // Every drawing call and every pixel test of the game finds its place here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/level_setup.h"
 
 #include <cstdlib>

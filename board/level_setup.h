@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Level set-up: the goal board and its thumbnail, the deal, the match count.
 #pragma once
 

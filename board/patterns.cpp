@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/patterns.h"
 
 // One row per level; each block of nine is a board row from the top.

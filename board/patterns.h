@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 25 goal patterns and the level being played.
 #pragma once
 

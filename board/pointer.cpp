@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/pointer.h"
 
 #include <allegro.h>
@@ -9,7 +10,7 @@
 #include "platform/input.h"
 
 mouse_state mouse_snapshot;
-int hover_zone;
+pointer_zone hover_zone;
 
 int press_x, press_y;
 bool press_active;

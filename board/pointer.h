@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pointer input: the mouse snapshot, hover zones and drag gestures.
 #pragma once
 
@@ -6,7 +7,8 @@ struct mouse_state
     int x, y, b;
 };
 
-enum hover
+// Where the pointer is; the values are the ones the zone tests write.
+enum pointer_zone
 {
     zone_none = 0,
     zone_board = 1,
@@ -15,7 +17,7 @@ enum hover
 };
 
 extern mouse_state mouse_snapshot;
-extern int hover_zone;
+extern pointer_zone hover_zone;
 
 // Gesture state, one level long.
 extern int press_x, press_y;

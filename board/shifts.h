@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line shifts: a row or a column slides one cell, pixel by pixel.
 #pragma once
 

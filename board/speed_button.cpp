@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/speed_button.h"
 
 #include "board/layout.h"

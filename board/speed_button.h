@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speed button: the shift speed, its digit and its clicks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/area_fill.h"
 
 #include <algorithm>

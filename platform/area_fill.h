@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flood fills done again and again on the same areas with new colours: the
 // level-complete pulse fills two areas in turn 200 times a second. An area's
 // pixels are found once and then only recoloured. They are found afresh when

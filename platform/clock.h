@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The animation clock: 600 ticks a second, read off the monotonic clock.
 // A tick is the start of a 1/600-s period; the count is the number of periods
 // begun since the last reset, exactly what a perfect 600-Hz timer would have

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/font_check.h"
 
 #include <cstddef>

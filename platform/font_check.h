@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A look at a bitmap-font image before the graphics library grabs glyphs
 // from it: its grabber trusts the image and crashes on a bad one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing layer: the window, the shared bitmaps and fonts, presenting,
 // sprite drawing and erasing, picture and font loading, and the start-up
 // failure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input as the graphics library delivers it, on its own thread. A press is
 // kept until a poll takes it, so a press and release that both fall between
 // two polls still count, once; Esc and the window's close request are kept

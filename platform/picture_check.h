@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A look at a picture file before the graphics library loads it: its BMP
 // loader trusts the file, reading past the end of a cut-short one as if the
 // rest were there and writing run-length data wherever it points.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the game's own small files without trusting what stands at their
 // names: the player's folder may hold anything there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small value types every layer draws and tests with.
 #pragma once
 

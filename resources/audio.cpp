@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/audio.h"
 
 #include <AL/alc.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small adapter over the streaming audio library: owning, reference-counted
 // handles to the output device and to streamed music, and the five stream
 // operations the game uses, under their usual names. Every operation on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures and fonts the game reads, by their names in its folder.
 #pragma once
 

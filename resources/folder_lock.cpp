@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/folder_lock.h"
 
 #include <cerrno>

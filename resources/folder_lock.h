@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One game per folder: two games in one folder would both save to the same
 // progress file, and the last to save would win.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The levels: how many there are, the groups that share a music track, and
 // the level reached, which the progress file keeps.
 #pragma once

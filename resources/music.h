@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Music streams, the click sample and their life around main.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress file "data.txt": the level reached, scaled.
 #pragma once
 

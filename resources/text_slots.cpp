@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/text_slots.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 40 lines of "tekst.txt".
 #pragma once
 

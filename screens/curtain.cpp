@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/curtain.h"
 
 #include <allegro.h>

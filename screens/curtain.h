@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The curtain transition: the new picture rolls down over the old one.
 #pragma once
 

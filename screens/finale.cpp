@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/finale.h"
 
 #include <allegro.h>

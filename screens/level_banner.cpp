@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/level_banner.h"
 
 #include <allegro.h>

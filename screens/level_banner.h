@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens around each level: its banner and the level-complete screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The opening screens: title, rules page and the "DALEJ" continue button.
 #pragma once
 

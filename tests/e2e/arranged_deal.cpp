@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "arranged_deal.h"
 
 #include "board/layout.h"

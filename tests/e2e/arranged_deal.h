@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A level dealt as its goal with one row turned a cell to the right, through
 // the stand-in rand() of fixed_rand.c: one drag to the left solves it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the screen must show, drawn here the way the game draws it: text and
 // sprites on a bitmap of our own, from the same data files, then compared
 // pixel by pixel with a screenshot.

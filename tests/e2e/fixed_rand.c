@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Stands in for the C library's rand() inside the game, so that a test can
    decide the shuffle. KESMORA_TEST_RAND lists the values to return, comma
    separated; after them rand() returns 0, and a shuffle swap of cell 0 with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of the real game binary in a working directory of its own.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game's pictures must show, judged from a screenshot.
 #pragma once
 

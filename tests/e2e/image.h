@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures read back from the X server, and how to compare their colours.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real input through the X server, sent with xdotool.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Listening to the game: OpenAL Soft's wave writer puts the mix of every
 // stream the game plays into a WAV file, paced in real time from the moment
 // the game opens its audio device (before main). Times here are seconds of

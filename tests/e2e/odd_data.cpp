@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "odd_data.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data files that are whole but unfit for the game: made here, byte by byte,
 // so each test shows exactly what is wrong with its file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The automatic player: plays the real game from its screenshots alone.
 // It reads the board and the goal thumbnail at their sample points, solves,
 // and makes every move as a real drag, checking after each one that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress_file.h"
 
 #include "game_run.h"

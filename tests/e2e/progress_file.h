@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's progress file, "data.txt", as the tests write and read it.
 #pragma once
 

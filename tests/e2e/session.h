@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One end-to-end test's game: a private display, the running game, its
 // window, and the folder where its screenshots and output are kept.
 #pragma once

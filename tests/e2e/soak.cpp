@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random input on a dealt board: minutes of pointer moves, clicks, short and
 // held drags and drags that leave the board and come back, never near the
 // close or speed buttons and without Esc. Afterwards the game must still be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every data file in turn missing, empty, cut in half and replaced by
 // garbage. Pictures and fonts, all of them checked before the title, stop
 // the game with a message naming the file and a non-zero status, and so do

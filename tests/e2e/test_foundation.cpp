@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real game on 16- and 24-bit displays: its window, the opening screens,
 // the first level's screen, and Esc ending it with the progress file untouched.
 #include <filesystem>

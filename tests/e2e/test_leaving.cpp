@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Leaving the game from every screen. The window's close request and Esc end
 // it at once, through the release sequence (status 0), with the progress file
 // as it was last saved; the X server going away ends it with status 1 and one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A level solved with a real drag. The shuffle is arranged (fixed_rand.c) so
 // that level 1 is dealt as its goal with one row moved a cell to the right:
 // one drag to the left solves it. Then the level-complete screen, the saved

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music as it comes out of the real game, recorded by OpenAL Soft's wave
 // writer: silence until the title picture has stood for a second, then the
 // intro from its beginning at volume 0.4 through the title; silence while a

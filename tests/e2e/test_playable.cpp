@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first level played with real input: each drag moves exactly its line
 // by one cell, a held drag keeps moving it, the count follows the board, the
 // speed button cycles, and the game's own close button or the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clicks whose press and release both reach the game between two of its
 // polls, as accessibility and remote-control tools send them: each counts,
 // and counts once.

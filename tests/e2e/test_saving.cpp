@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving when the disk says no: the game's folder mounted read-only, or on
 // a full disk, while a level is solved. The game goes on to the next level
 // and the old progress stays as it was. Saves killed at random moments

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A broken data directory: the game stops with a message naming the file,
 // with a non-zero status, and never crashes or hangs.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game asked to stop from outside, in the opening screens and in a level:
 // it leaves at once with the shell's status for that signal, 128 + n, never
 // killed by it and never aborting on the way out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game played to its end by the automatic player, in the real window
 // and from screenshots alone: every level read, solved and played with real
 // drags at speed "1", its complete screen clicked away and the next level

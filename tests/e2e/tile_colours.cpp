@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tile_colours.h"
 
 #include <algorithm>

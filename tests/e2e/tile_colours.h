@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tiles' colours as the dealt board shows them: each colour's whole
 // tile, learnt once, to tell a cell that stands whole from one caught
 // part-way or drawn over; and the colours as the solver's numbers.

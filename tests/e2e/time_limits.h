@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long the end-to-end tests wait for the game, all in one place. None of
 // these is a goal (bench/ measures how fast the game is): each is many times
 // what the game needs, so that only a game that hangs or never gets there

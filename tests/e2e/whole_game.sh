@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The whole game, level 1 to the finale, played by the automatic player in a
 # private Xvfb (tests/e2e/test_whole_game.cpp), with its wall time.
 #   tests/e2e/whole_game.sh [BUILD_DIR]    (default: build)

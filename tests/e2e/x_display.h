@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A private X server (Xvfb) and what the tests do through Xlib: find the
 // game's window, read its pixels, ask it to close, see where the pointer is.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pointer events sent straight through the test's X connection (XTest). A
 // separate xdotool process per event costs up to a few hundred ms on a busy
 // machine: too slow to let go of a drag while its shift is running.

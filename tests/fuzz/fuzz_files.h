@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readers open fixed names in the working directory, so every input is
 // written to that name in a folder private to the fuzzing process.
 #pragma once

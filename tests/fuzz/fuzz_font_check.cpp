@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // font_image_is_valid on any bytes; whatever it accepts goes on to the
 // graphics library's grabber, which must then load it without harm.
 #include <allegro.h>

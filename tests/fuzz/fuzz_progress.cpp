@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // load_progress against formatted stream extraction, which is what the
 // file's format is defined by: any bytes in "data.txt" give the same level,
 // as far as the reader looks into the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // load_text_slots against a plain line split of the same bytes: only the
 // file's first bytes count, Ctrl-Z ends the text, LF ends a line, one CR
 // before it belongs to the line end, and a slot holds a line's start only.

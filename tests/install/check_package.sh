@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the Debian package, unpacks it (never installs it on the machine)
 # and checks what a player gets: the files in their places, and a launcher
 # that starts the game in the player's own folder, linked to the data.

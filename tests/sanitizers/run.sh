@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The game and its tests built again from scratch with sanitizers; any
 # report fails the run.
 #   build-asan: AddressSanitizer and UndefinedBehaviorSanitizer over the unit
@@ -20,7 +21,7 @@ export ALSOFT_DRIVERS=null
 # the ASan runtime.
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:exitcode=1:verify_asan_link_order=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export TSAN_OPTIONS=halt_on_error=1:exitcode=66
+export TSAN_OPTIONS="halt_on_error=1:exitcode=66:suppressions=$(pwd)/tests/sanitizers/tsan.supp"
 
 # -O1 with line tables only: reports name files and lines, and the build
 # takes about two thirds of the time that -O2 -g does.

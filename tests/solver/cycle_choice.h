@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which three-cycles bring a board closer to its goal.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Three-cycles of cells: the tile at a goes to b, b's to c and c's to a,
 // every other cell unchanged. Each is a commutator (row, column, row back,
 // column back), moved into place by setup shifts that are undone after it.

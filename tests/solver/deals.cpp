@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "deals.h"
 
 #include <algorithm>

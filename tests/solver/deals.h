@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's own deals, for the solver's tests and its benchmark.
 #pragma once
 

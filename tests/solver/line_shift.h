@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line shifts by any number of cells (support/line_move.h): the solver's
 // working unit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search behind solve(): a beam over drag counts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The solver of the test suite: the moves that turn a board into its goal.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Three-cycles: every three cells of the board can trade tiles round, all
 // else unchanged, and cycles alone can finish any board.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The moves as the game makes them, and the shifts the solver adds them up to.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The solver over the game's own deals of every level, and the boards that
 // are hard for it: nothing to do, parity, colours seen once, no way at all.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board as the tests see it: the colours at the cells' sample points,
 // for apply_move (line_move.h) to say what a move should do to them.
 #pragma once

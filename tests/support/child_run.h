@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a piece of the game in a child process, so that a reader that blocks
 // or dies fails its own test instead of taking the whole run down with it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests that run in a folder of their own choosing: the game opens its files
 // by names relative to the working directory.
 #pragma once

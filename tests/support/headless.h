@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless stage the unit tests play on: Allegro without a display,
 // `screen` pointed at a memory bitmap, the game's bitmaps and fonts made and
 // loaded from the generated data, and the game's pauses recorded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a move does to the board, the one model that the unit tests, the
 // solver and the automatic player all check the game against. A drag slides
 // a whole row or column one cell, the tile that falls off one end coming back

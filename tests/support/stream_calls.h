@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every stream operation the game makes, seen through the audio adapter's hook.
 #pragma once
 

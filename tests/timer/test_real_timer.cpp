@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's clock-paced loops in real time, on the monotonic clock as in
 // the game: the shifts, the curtain and the finale's crossing; and input
 // arriving on another thread, as the graphics library delivers it, waking a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The properties of the generated art that the game's logic relies on,
 // checked on the files as the game sees them: loaded in 16-bit colour and
 // drawn with the same calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The audio adapter against the real streaming library, playing into
 // OpenAL's null output (ctest sets ALSOFT_DRIVERS=null): positions advance in
 // real time there, so the tests wait on positions, never on fixed sleeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // font_image_is_valid: the check that stands between a font file and the
 // graphics library's grabber, which crashes on images it cannot read.
 #include <gtest/gtest.h>

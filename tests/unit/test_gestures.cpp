@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -143,7 +144,7 @@ TEST_F(GestureState, PressTrackingAndFlags)
 
 TEST_F(GestureState, HoverZonesAndTheirEdges)
 {
-    struct row { int x, y, zone; };
+    struct row { int x, y; pointer_zone zone; };
     const row rows[] = {
         {41, 161, zone_board}, {759, 559, zone_board}, {40, 300, zone_none}, {300, 160, zone_none},
         {760, 300, zone_none}, {300, 560, zone_none}, {758, 19, zone_close}, {781, 40, zone_close},

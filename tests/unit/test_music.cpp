@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music handles: which group track a level plays, and how a solved
 // level starts it.
 #include <gtest/gtest.h>

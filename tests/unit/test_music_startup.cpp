@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music's life around main, seen from outside: each test runs this test
 // binary again as a child process, in the environment it needs, and the
 // child checks what its own static start-up made (or, at exit, released).

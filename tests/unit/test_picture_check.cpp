@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // picture_file_is_whole: the check that stands between a picture file and
 // the graphics library's BMP loader, which trusts whatever the file says.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "board/layout.h"
@@ -39,7 +40,7 @@ protected:
         destroy_bitmap(expected);
         return same;
     }
-    static void hover(int x, int y, int zone, int b)
+    static void hover(int x, int y, pointer_zone zone, int b)
     {
         mouse_snapshot = {x, y, b};
         hover_zone = zone;
@@ -132,7 +133,7 @@ TEST_F(SpeedButton, LitDigitSurvivesAPresentAndIsNotRepaintedWhileShown)
 TEST_F(SpeedButton, OtherZonesAndButtonsDoNothing)
 {
     const point p = face_point();
-    struct row { int zone, b; };
+    struct row { pointer_zone zone; int b; };
     for (row r : {row{zone_board, 1}, row{zone_close, 1}, row{zone_speed, 2}, row{zone_speed, 3}, row{zone_none, 1}}) {
         present();
         hover(r.zone == zone_speed ? p.x : 400, r.zone == zone_speed ? p.y : 300, r.zone, r.b);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seven generated music files, decoded as the game decodes them: their
 // format and length, their level, their endings and the group tracks' loop
 // joins.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The real game under valgrind's memcheck in a private Xvfb, played by the
 # automatic player through a few levels in a row (whole_game.DISABLED_a_few_
 # levels_then_esc): the heap in use each time a finished level is saved, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The art's shared palette and drawing helpers: one night world of deep
 // blues and slate with teal and gold accents and warm browns, lit from the
 // top left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generator's parts: each draws or composes one kind of data file.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the generator twice into fresh directories and compares every file
 # byte for byte. Usage: cmake -DGENERATOR=... -DWORK_DIR=... -P this-file
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file formats the game reads, written byte for byte.
 #pragma once
 

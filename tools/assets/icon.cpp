@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop icon: four of the game's tiles on a dark rounded plate, so the
 // menu shows what the game is played with.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kesmora_assets: writes the game's data files (pictures, fonts, the click
 // and the text) into a directory, or with --icons the desktop icons.
 // Deterministic: every run writes the same bytes.

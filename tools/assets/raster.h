@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain RGB pictures, and the bridge from Cairo's antialiased drawing to the
 // hard-edged, mask-coloured pixels the game's masked copies need.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pieces of the night landscape shared by the pictures.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprites, each drawn into the sheet at its region. Sprites drawn at a
 // fixed place blend their edges with the picture beneath that place.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "assets.h"
 
 // tekst.txt: line k of the file fills text slot k - 1. The title sequence

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DejaVu faces (fonts-dejavu-core), opened once through FreeType for
 // Cairo's antialiased type on the pictures.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loudness and peak of interleaved float audio, the way broadcast meters
 // measure it: K-weighted, gated, in LUFS (ITU-R BS.1770). Shared by the
 // music generator, which levels the tracks with it, and by the tests that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Composes the game's music, renders it through a General MIDI soundfont
 // and writes it as Ogg Vorbis files: compose_music SOUNDFONT OUTPUT_DIR.
 #include <atomic>

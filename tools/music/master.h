@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Levelling the tracks to one loudness and writing them as Ogg Vorbis.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turning a piece into sound through a General MIDI soundfont.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music as note data: parts of notes on a beat grid, written in a small
 // text notation, plus the chord helpers that fill in accompaniment.
 #pragma once

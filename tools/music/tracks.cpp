@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tracks.h"
 
 // The music of a calm night: soft attacks, long reverb, melodies that rise

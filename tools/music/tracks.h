@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's seven pieces of music.
 #pragma once
 
