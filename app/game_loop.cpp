@@ -20,9 +20,10 @@ constexpr int solved_pause_ms = 550;
 
 void wait_while_right_button_held()
 {
+    input_mark mark = mark_input();
     while (mouse_b == 2) {
         leave_if_asked();
-        wait_for_input();
+        wait_for_input(mark);
     }
 }
 
@@ -45,10 +46,11 @@ static void draw_close_button()
 // pointer, a key or the close request wakes it.
 static void wait_for_next_pass()
 {
+    input_mark since_snapshot = mouse_snapshot_input;
     if (drag_repeats())
         pause_for(poll_pause_ms);
     else
-        wait_for_input();
+        wait_for_input(since_snapshot);
 }
 
 // Returns when the level is solved; Esc and both close buttons leave.

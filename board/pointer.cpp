@@ -10,6 +10,7 @@
 #include "platform/input.h"
 
 mouse_state mouse_snapshot;
+input_mark mouse_snapshot_input;
 pointer_zone hover_zone;
 
 int press_x, press_y;
@@ -24,6 +25,7 @@ constexpr int drag_tolerance = 14;
 void game::poll_mouse()
 {
     hover_zone = zone_none;
+    mouse_snapshot_input = mark_input();
     // A press released again since the last poll still counts, in this pass.
     const int b = mouse_b | take_pressed_buttons();
     if (mouse_x != mouse_snapshot.x || mouse_y != mouse_snapshot.y || b != mouse_snapshot.b) {

@@ -2,6 +2,8 @@
 // Pointer input: the mouse snapshot, hover zones and drag gestures.
 #pragma once
 
+#include "platform/input.h"
+
 struct mouse_state
 {
     int x, y, b;
@@ -17,6 +19,9 @@ enum pointer_zone
 };
 
 extern mouse_state mouse_snapshot;
+// The input counted just before the snapshot was taken: a loop sleeps until
+// input newer than that, whatever other waits have seen meanwhile.
+extern input_mark mouse_snapshot_input;
 extern pointer_zone hover_zone;
 
 // Gesture state, one level long.

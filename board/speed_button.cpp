@@ -47,8 +47,9 @@ void handle_speed_button()
     draw_sprite_region(back_buffer, speed_button_sprite, speed_button_at);
     print_speed_digit(back_buffer, speed_digit_normal);
     play_click(click_volume_speed, click_pitch_speed);
+    input_mark mark = mark_input();
     while (mouse_b != 0) {
         leave_if_asked();
-        wait_for_input();
+        wait_for_input(mark);
     }
 }

@@ -14,13 +14,12 @@ constexpr int release_bit = 0x80;
 // Written by the graphics library's input thread, read by the game's.
 std::mutex input_mutex;
 std::condition_variable input_arrived;
-unsigned long input_count;          // under input_mutex
+input_mark input_count;  // under input_mutex
 std::atomic<int> pressed_buttons;
 std::atomic<bool> escape_seen;
 std::atomic<bool> close_seen;
 
 // The game's thread only.
-unsigned long input_count_seen;
 bool escape_ignored;
 
 void note_input()
@@ -77,19 +76,25 @@ void forget_presses()
     pressed_buttons = 0;
 }
 
-bool wait_for_input(input_deadline deadline)
+input_mark mark_input()
+{
+    std::lock_guard<std::mutex> hold(input_mutex);
+    return input_count;
+}
+
+bool wait_for_input(input_mark &mark, input_deadline deadline)
 {
     std::unique_lock<std::mutex> hold(input_mutex);
-    const bool came = input_arrived.wait_until(hold, deadline, [] { return input_count != input_count_seen; });
-    input_count_seen = input_count;
+    const bool came = input_arrived.wait_until(hold, deadline, [&] { return input_count != mark; });
+    mark = input_count;
     return came;
 }
 
-bool wait_for_input()
+bool wait_for_input(input_mark &mark)
 {
     std::unique_lock<std::mutex> hold(input_mutex);
-    input_arrived.wait(hold, [] { return input_count != input_count_seen; });
-    input_count_seen = input_count;
+    input_arrived.wait(hold, [&] { return input_count != mark; });
+    mark = input_count;
     return true;
 }
 
@@ -117,9 +122,10 @@ void leave_if_asked()
 extern "C" void pause_for(unsigned ms)
 {
     const input_deadline until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    input_mark mark = mark_input();
     do
         leave_if_asked();
-    while (wait_for_input(until));
+    while (wait_for_input(mark, until));
     leave_if_asked();
 }
 

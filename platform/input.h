@@ -18,10 +18,16 @@ int take_pressed_buttons();
 // A waiting screen counts only the clicks made while it waits.
 void forget_presses();
 
-// Sleeps until input arrives that came after the last wait, or until the
-// deadline; true when input came.
-bool wait_for_input(input_deadline deadline);
-bool wait_for_input();
+// Every input event counts one; a mark is the count at some moment. Each
+// wait keeps its own mark, so input that wakes one wait still wakes the
+// next loop that has not read it yet.
+using input_mark = unsigned long;
+input_mark mark_input();
+
+// Sleeps until input arrives after `mark`, or until the deadline, and moves
+// the mark on to the input counted; true when input came.
+bool wait_for_input(input_mark &mark, input_deadline deadline);
+bool wait_for_input(input_mark &mark);
 
 // Esc is held, or was pressed since the game started.
 bool escape_pressed();

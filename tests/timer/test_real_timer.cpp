@@ -215,15 +215,37 @@ void send_later(void (*send)())
 TEST_F(RealTimer, QuickClickOnTheInputThreadWakesTheWaitAndCountsOnce)
 {
     watch_input();
+    input_mark mark = mark_input();
     send_later([] {
         mouse_callback(MOUSE_FLAG_LEFT_DOWN);
         mouse_callback(MOUSE_FLAG_LEFT_UP);
     });
-    const bool woken = wait_for_input(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    const bool woken = wait_for_input(mark, std::chrono::steady_clock::now() + std::chrono::seconds(10));
     input_thread.join();
     EXPECT_TRUE(woken);
     EXPECT_EQ(take_pressed_buttons(), 1);
     EXPECT_EQ(take_pressed_buttons(), 0) << "one press, taken once";
+}
+
+// The speed button's click: the loop reads the pointer, the button's own
+// wait sleeps until the release, and the pointer's move away comes with the
+// release. The move must still wake the loop, or the button stays lit.
+TEST_F(RealTimer, InputThatWokeAnotherWaitStillWakesTheLoop)
+{
+    watch_input();
+    const input_mark read_by_loop = mark_input();
+    input_mark release_wait = mark_input();
+    send_later([] {
+        mouse_callback(MOUSE_FLAG_LEFT_UP);
+        mouse_callback(MOUSE_FLAG_MOVE);
+    });
+    input_thread.join();
+    EXPECT_TRUE(wait_for_input(release_wait, std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    input_mark loop_wait = read_by_loop;
+    EXPECT_TRUE(wait_for_input(loop_wait, std::chrono::steady_clock::now()))
+        << "the loop sleeps on input it never read";
+    EXPECT_FALSE(wait_for_input(loop_wait, std::chrono::steady_clock::now()))
+        << "input once read wakes no one again";
 }
 
 TEST_F(RealTimer, EscOnTheInputThreadEndsAPauseAtOnce)
