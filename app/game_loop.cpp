@@ -90,7 +90,7 @@ void run_level_loop()
         shuffle_and_deal();
         count_matches();
         present();
-        set_mouse_sprite(arrow_sprite);
+        show_pointer(arrow_sprite);
         reset_gesture();
         play_until_solved();
         finish_level();

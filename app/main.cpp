@@ -19,7 +19,7 @@ int main()
     load_progress();
     init_system();
     try {
-        show_mouse(screen);
+        show_pointer();
         play_title_sequence();
         show_rules_page();
         draw_game_background();

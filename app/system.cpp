@@ -68,9 +68,6 @@ void init_system()
     arrow_sprite = load_picture(pointer_file);
     srand(time(nullptr));
 
-    // The clock needs no timer; the mouse pointer's upkeep does.
-    install_timer();
-
     font_f12 = load_game_font(font_f12_file);
     font_f16 = load_game_font(font_f16_file);
     font_f18 = load_game_font(font_f18_file);

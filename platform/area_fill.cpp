@@ -2,6 +2,7 @@
 #include "platform/area_fill.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -15,9 +16,25 @@ bool inside(BITMAP *bmp, int x, int y)
     return x >= bmp->cl && x < bmp->cr && y >= bmp->ct && y < bmp->cb;
 }
 
-bool holds(const std::vector<std::uint16_t *> &sorted, const std::uint16_t *p)
+bool holds(const std::vector<pixel_run> &runs, const std::uint16_t *p)
 {
-    return std::binary_search(sorted.begin(), sorted.end(), p);
+    // The last run starting at or before p.
+    auto after = std::upper_bound(runs.begin(), runs.end(), p,
+                                  [](const std::uint16_t *q, const pixel_run &r) { return q < r.first; });
+    return after != runs.begin() && p < std::prev(after)->first + std::prev(after)->length;
+}
+
+std::vector<pixel_run> runs_of(std::vector<std::uint16_t *> pixels)
+{
+    std::sort(pixels.begin(), pixels.end());
+    std::vector<pixel_run> runs;
+    for (std::uint16_t *p : pixels) {
+        if (!runs.empty() && runs.back().first + runs.back().length == p)
+            ++runs.back().length;
+        else
+            runs.push_back({p, 1});
+    }
+    return runs;
 }
 
 // The seed's connected area of one colour, four neighbours a pixel as
@@ -48,15 +65,14 @@ void find(BITMAP *bmp, area_fill &a, const area_fill &neighbour)
                 rim.push_back(pixel(bmp, n.x, n.y));
         }
     }
-    // In memory order: each pass then writes them in one sweep.
-    std::sort(pixels.begin(), pixels.end());
-    if (pixels != a.pixels)
+    std::vector<pixel_run> runs = runs_of(std::move(pixels));
+    if (runs != a.runs)
         ++a.shape;
-    a.pixels = std::move(pixels);
+    a.runs = std::move(runs);
     a.rim_colours.clear();
     a.shared_rim.clear();
     for (std::uint16_t *p : rim) {
-        if (neighbour.found && holds(neighbour.pixels, p))
+        if (neighbour.found && holds(neighbour.runs, p))
             a.shared_rim.push_back(p);
         else
             a.rim_colours.push_back(*p);
@@ -95,11 +111,23 @@ void fill_area(BITMAP *bmp, area_fill &area, int colour, const area_fill &neighb
         return;
     if (!still_whole(bmp, area, neighbour))
         find(bmp, area, neighbour);
-    for (std::uint16_t *p : area.pixels)
-        *p = static_cast<std::uint16_t>(colour);
+    for (const pixel_run &r : area.runs)
+        std::fill_n(r.first, r.length, static_cast<std::uint16_t>(colour));
 }
 
 void forget_area(area_fill &area)
 {
     area.found = false;
+}
+
+void mark_area(pixel_mask &mask, const BITMAP *bmp, const area_fill &area)
+{
+    // A memory bitmap's rows lie one pitch apart in one block.
+    const auto *first = reinterpret_cast<const std::uint16_t *>(bmp->line[0]);
+    const long pitch = bmp->h > 1 ? reinterpret_cast<const std::uint16_t *>(bmp->line[1]) - first : bmp->w;
+    for (const pixel_run &r : area.runs)
+        for (const std::uint16_t *p = r.first; p < r.first + r.length; ++p) {
+            const long offset = p - first;
+            mark_pixel(mask, static_cast<int>(offset % pitch), static_cast<int>(offset / pitch));
+        }
 }

@@ -13,17 +13,26 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/rect_cover.h"
 #include "platform/values.h"
+
+// Pixels next to each other in memory: a fill writes each run in one sweep.
+struct pixel_run
+{
+    std::uint16_t *first;
+    int length;
+    bool operator==(const pixel_run &) const = default;
+};
 
 struct area_fill
 {
     point seed;
-    std::vector<std::uint16_t *> pixels;     // in memory order
+    std::vector<pixel_run> runs;             // in memory order
     std::vector<std::uint16_t> rim_colours;  // of the pixels around it, but the neighbour's
     std::vector<std::uint16_t *> shared_rim; // the neighbour's pixels next to it
     region bounds{};
     bool found = false;
-    unsigned shape = 0;           // counts the changes of `pixels`
+    unsigned shape = 0;           // counts the changes of `runs`
     unsigned neighbour_shape = 0; // the neighbour's shape when this one was found
 };
 
@@ -36,3 +45,7 @@ void fill_area(BITMAP *bmp, area_fill &area, int colour, const area_fill &neighb
 
 // For after other drawing on the bitmap.
 void forget_area(area_fill &area);
+
+// Marks the area's pixels, as last found on `bmp` (a memory bitmap), in a
+// mask whose bounds hold them.
+void mark_area(pixel_mask &mask, const BITMAP *bmp, const area_fill &area);

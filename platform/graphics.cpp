@@ -148,6 +148,27 @@ void open_window(int width, int height, int depth)
     clear_to_color(screen, 0);
 }
 
+// A pointer drawn into the screen needs the library's timer, which wakes a
+// hundred times a second to move it. The X cursor, which open_window asks
+// for, moves by itself: with it the timer only costs wake-ups, so it goes.
+static void stop_pointer_timer_if_unneeded()
+{
+    if (gfx_capabilities & GFX_HW_CURSOR)
+        remove_timer();
+}
+
+void show_pointer()
+{
+    show_mouse(screen);
+    stop_pointer_timer_if_unneeded();
+}
+
+void show_pointer(BITMAP *sprite)
+{
+    set_mouse_sprite(sprite);
+    stop_pointer_timer_if_unneeded();
+}
+
 void release_graphics()
 {
     for (BITMAP **b : {&background, &sprite_sheet, &back_buffer, &next_frame, &prev_frame,
@@ -162,6 +183,12 @@ void release_graphics()
         *f = nullptr;
     }
     allegro_exit();
+}
+
+copy_price screen_copy_price()
+{
+    constexpr copy_price same_depth{4000, 60}, converted{900, 28};
+    return desktop_color_depth() == bitmap_color_depth(screen) ? same_depth : converted;
 }
 
 unsigned long present_count;

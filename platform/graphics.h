@@ -6,6 +6,7 @@
 
 #include <allegro.h>
 
+#include "platform/rect_cover.h"
 #include "platform/values.h"
 
 // Bitmaps made once at start-up and used by every part of the game.
@@ -36,8 +37,18 @@ void start_graphics_library();
 // stops the game.
 void open_window(int width, int height, int depth);
 
+// Shows the mouse pointer on the screen; the second form draws it with
+// `sprite` from now on.
+void show_pointer();
+void show_pointer(BITMAP *sprite);
+
 // Destroys the shared bitmaps and fonts and shuts the graphics library down.
 void release_graphics();
+
+// What a copy to the screen costs beyond its pixels, in pixels' worth, as
+// the level-complete wait measured it. On a display of another depth every
+// pixel is converted too, so there a call weighs less against its pixels.
+copy_price screen_copy_price();
 
 // Copies the whole composition to the screen.
 void present();

@@ -90,18 +90,15 @@ constexpr region whole_screen{0, 0, screen_width, screen_height};
 constexpr region caption_area{caption_at.x, caption_at.y, caption_width, caption_height};
 
 // The board's grid and the frame, as flood fills from their points would
-// colour them: found once, recoloured on each pass.
+// colour them: found once, recoloured on each pass, and copied to the screen
+// through a few rectangles that hold every pixel of both.
 struct pulse_areas
 {
     area_fill board = area_at(board_pulse_point);
     area_fill frame = area_at(frame_pulse_point);
+    std::vector<region> cover;
+    unsigned board_shape = 0, frame_shape = 0;  // when the cover was made
 };
-
-static void fill_pulse(pulse_areas &areas, int g)
-{
-    fill_area(spare_frame, areas.board, makecol(0, g, 0), areas.frame);
-    fill_area(spare_frame, areas.frame, makecol(0, pulse_green_sum - g, 0), areas.board);
-}
 
 // The smallest region holding both; an empty region holds nothing.
 static region joined(const region &a, const region &b)
@@ -112,6 +109,25 @@ static region joined(const region &a, const region &b)
         return a;
     const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
     return {left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
+}
+
+static void cover_pulse_areas(pulse_areas &areas)
+{
+    if (!areas.cover.empty() && areas.board_shape == areas.board.shape && areas.frame_shape == areas.frame.shape)
+        return;
+    pixel_mask mask = make_mask(joined(areas.board.bounds, areas.frame.bounds));
+    mark_area(mask, spare_frame, areas.board);
+    mark_area(mask, spare_frame, areas.frame);
+    areas.cover = cover_marked(mask, screen_copy_price());
+    areas.board_shape = areas.board.shape;
+    areas.frame_shape = areas.frame.shape;
+}
+
+static void fill_pulse(pulse_areas &areas, int g)
+{
+    fill_area(spare_frame, areas.board, makecol(0, g, 0), areas.frame);
+    fill_area(spare_frame, areas.frame, makecol(0, pulse_green_sum - g, 0), areas.board);
+    cover_pulse_areas(areas);
 }
 
 static void show_area(const region &r)
@@ -157,7 +173,10 @@ static void pulse_until_button()
         // Only the two areas change from pass to pass: copying them leaves
         // the screen showing all of spare_frame, as a whole copy would.
         fill_pulse(areas, g);
-        show_area(joined(also_changed, joined(areas.board.bounds, areas.frame.bounds)));
+        if (also_changed.w > 0)
+            show_area(also_changed);
+        for (const region &r : areas.cover)
+            show_area(r);
         also_changed = {};
         pause_for(pulse_pause_ms);
         // It reaches the screen with the next pass.

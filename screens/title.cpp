@@ -73,7 +73,7 @@ void play_title_sequence()
         type_title_line(s);
     pause_for(title_pause_ms);
 
-    show_mouse(screen);
+    show_pointer();
     wait_next_button();
 }
 
