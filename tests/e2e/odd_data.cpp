@@ -62,6 +62,25 @@ void encode_line(std::string &out, const std::vector<unsigned char> &line)
         x += run;
     }
 }
+// An 8-bit run-length PCX header with a colour palette after the pixels.
+std::string pcx_header_for(int width, int height, int line_bytes)
+{
+    std::string pcx(pcx_header, '\0');
+    auto put16_at = [&](int at, int v) {
+        pcx[at] = static_cast<char>(v & 255);
+        pcx[at + 1] = static_cast<char>(v >> 8 & 255);
+    };
+    pcx[0] = 10;  // maker
+    pcx[1] = 5;   // version
+    pcx[2] = 1;   // run-length coded
+    pcx[3] = 8;   // bits per pixel
+    put16_at(8, width - 1);
+    put16_at(10, height - 1);
+    pcx[65] = 1;  // planes
+    put16_at(66, line_bytes);
+    put16_at(68, 1);  // colour palette
+    return pcx;
+}
 }  // namespace
 
 std::string plain_bmp(int width, int height)
@@ -84,20 +103,7 @@ std::string blocky_font_pcx(int glyph_width, int glyph_height)
     const int rows = (glyphs + glyphs_per_row - 1) / glyphs_per_row;
     const int width = glyphs_per_row * (glyph_width + 1) + 1, height = rows * (glyph_height + 1) + 1;
     const int line_bytes = width + width % 2;
-    std::string pcx(pcx_header, '\0');
-    auto put16_at = [&](int at, int v) {
-        pcx[at] = static_cast<char>(v & 255);
-        pcx[at + 1] = static_cast<char>(v >> 8 & 255);
-    };
-    pcx[0] = 10;  // maker
-    pcx[1] = 5;   // version
-    pcx[2] = 1;   // run-length coded
-    pcx[3] = 8;   // bits per pixel
-    put16_at(8, width - 1);
-    put16_at(10, height - 1);
-    pcx[65] = 1;  // planes
-    put16_at(66, line_bytes);
-    put16_at(68, 1);  // colour palette
+    std::string pcx = pcx_header_for(width, height, line_bytes);
     for (int y = 0; y < height; ++y) {
         std::vector<unsigned char> line(static_cast<size_t>(line_bytes), separator);
         const int box_row = y / (glyph_height + 1);
@@ -112,4 +118,14 @@ std::string blocky_font_pcx(int glyph_width, int glyph_height)
     palette[ink * 3] = palette[ink * 3 + 1] = palette[ink * 3 + 2] = '\xFF';
     palette[separator * 3] = palette[separator * 3 + 1] = '\xFF';
     return pcx + palette;
+}
+
+std::string blank_pcx(int width, int height)
+{
+    const int line_bytes = width + width % 2;
+    std::string pcx = pcx_header_for(width, height, line_bytes);
+    const std::vector<unsigned char> line(static_cast<size_t>(line_bytes), 0);
+    for (int y = 0; y < height; ++y)
+        encode_line(pcx, line);
+    return pcx + '\x0C' + std::string(768, '\0');
 }

@@ -15,3 +15,6 @@ std::string run_length_bomb_bmp(int width, int height);
 // A font image in the layout the graphics library grabs from, its 95
 // glyphs each a solid glyph_width x glyph_height block.
 std::string blocky_font_pcx(int glyph_width, int glyph_height);
+
+// An 8-bit PCX, all palette index 0: a picture, but not a font.
+std::string blank_pcx(int width, int height);

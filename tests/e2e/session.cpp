@@ -76,10 +76,10 @@ std::string test_folder()
            file_name_of(std::string(t->test_suite_name()) + "." + t->name());
 }
 
-testing::AssertionResult start_session(session &s, int depth, const game_setup &setup)
+testing::AssertionResult start_session(session &s, int depth, const game_setup &setup, const std::string &folder)
 {
     std::string why;
-    s.folder = test_folder();
+    s.folder = folder;
     s.display = start_x_display(depth, why);
     if (!s.display)
         return testing::AssertionFailure() << why;

@@ -31,7 +31,8 @@ std::string test_folder();
 
 // Starts a display of the given depth and the game on it, without waiting
 // for its window.
-testing::AssertionResult start_session(session &s, int depth, const game_setup &setup = {});
+testing::AssertionResult start_session(session &s, int depth, const game_setup &setup = {},
+                                       const std::string &folder = test_folder());
 
 // Waits for the game's window to appear and remembers it.
 testing::AssertionResult find_game_window(session &s, std::chrono::milliseconds limit);

@@ -258,14 +258,9 @@ TEST(game_background_file, removed_while_playing_stops_the_game_and_keeps_the_pr
     const std::string file = "grafika/kes_tlo.bmp";
     const std::string progress = progress_text(4);
     session s;
-    s.folder = test_folder();
     game_setup setup;
     setup.progress = progress;
-    std::string why;
-    s.display = start_x_display(test_depth, why);
-    ASSERT_TRUE(s.display) << why;
-    s.game = start_game(*s.display, setup, s.folder, why);
-    ASSERT_TRUE(s.game) << why;
+    ASSERT_TRUE(start_session(s, test_depth, setup));
     ASSERT_TRUE(find_game_window(s, window_limit));
     image seen;
     ASSERT_TRUE(press_continue(s, seen));

@@ -174,15 +174,11 @@ INSTANTIATE_TEST_SUITE_P(disk, unwritable_progress,
 TEST(second_game, in_the_same_folder_says_so_and_leaves_while_the_first_plays_on)
 {
     session s;
-    s.folder = test_folder() + "/first";
     game_setup setup;
     setup.progress = progress_text(saved_level);
-    std::string why;
-    s.display = start_x_display(test_depth, why);
-    ASSERT_TRUE(s.display) << why;
-    s.game = start_game(*s.display, setup, s.folder, why);
-    ASSERT_TRUE(s.game) << why;
+    ASSERT_TRUE(start_session(s, test_depth, setup, test_folder() + "/first"));
     ASSERT_TRUE(find_game_window(s, window_limit));
+    std::string why;
 
     const std::unique_ptr<game_run> second = start_game_beside(*s.display, *s.game, test_folder() + "/second", why);
     ASSERT_TRUE(second) << why;

@@ -5,39 +5,13 @@
 
 #include <cstdint>
 
+#include "odd_data.h"
 #include "session.h"
 #include "time_limits.h"
 
 namespace
 {
 constexpr int test_depth = 16;
-
-// An 8-bit PCX, all palette index 0: a picture, but not a font.
-std::string blank_pcx(int width, int height)
-{
-    std::string pcx(128, '\0');
-    auto put16 = [&](int at, int v) {
-        pcx[at] = static_cast<char>(v & 0xff);
-        pcx[at + 1] = static_cast<char>(v >> 8);
-    };
-    pcx[0] = 10;  // maker
-    pcx[1] = 5;   // version
-    pcx[2] = 1;   // run-length coded
-    pcx[3] = 8;   // bits per pixel
-    put16(8, width - 1);
-    put16(10, height - 1);
-    pcx[65] = 1;  // planes
-    put16(66, width);
-    put16(68, 1);  // colour palette
-    for (int y = 0; y < height; ++y)
-        for (int left = width; left > 0; left -= 63) {
-            pcx += static_cast<char>(0xC0 | (left < 63 ? left : 63));
-            pcx += '\0';
-        }
-    pcx += '\x0C';
-    pcx += std::string(768, '\0');
-    return pcx;
-}
 
 struct broken_data
 {
