@@ -137,6 +137,9 @@ double time_shift(session &s, int speed)
     press_left_button(*s.display);
     move_to(s, {board_x + 42, y});
     move_to(s, {board_x + 52, y});
+    // The line moves while the button is held past the threshold: a pass
+    // must see the pointer there before the release, as a hand gives it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto start = clock_type::now();
     release_left_button(*s.display);
 

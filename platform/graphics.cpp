@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/graphics.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -151,10 +152,32 @@ void open_window(int width, int height, int depth)
 // A pointer drawn into the screen needs the library's timer, which wakes a
 // hundred times a second to move it. The X cursor, which open_window asks
 // for, moves by itself: with it the timer only costs wake-ups, so it goes.
+static bool timer_stopped;
+
 static void stop_pointer_timer_if_unneeded()
 {
-    if (gfx_capabilities & GFX_HW_CURSOR)
+    timer_stopped = (gfx_capabilities & GFX_HW_CURSOR) != 0;
+    if (timer_stopped)
         remove_timer();
+}
+
+// The library sends its drawing to the X server from its background thread,
+// at best every 10 ms, and skips a round whenever the game is drawing just
+// then: an animation would reach the window in lumps. Without a timer,
+// vsync() sends what is drawn and waits for the server to take it (with one,
+// it would also wait for a simulated retrace, and the timer's own wake-ups
+// send the drawing). A shift draws 600 frames a second at its fastest; the
+// server is asked for them at most every few milliseconds.
+constexpr auto frame_send_interval = std::chrono::milliseconds(4);
+
+static void send_frame()
+{
+    static std::chrono::steady_clock::time_point last_sent;
+    const auto now = std::chrono::steady_clock::now();
+    if (!timer_stopped || now - last_sent < frame_send_interval)
+        return;
+    vsync();
+    last_sent = now;
 }
 
 void show_pointer()
@@ -197,12 +220,14 @@ void present()
 {
     blit(back_buffer, screen, 0, 0, 0, 0, back_buffer->w, back_buffer->h);
     ++present_count;
+    send_frame();
 }
 
 void present_rows(int y, int h)
 {
     blit(back_buffer, screen, 0, y, 0, y, back_buffer->w, h);
     ++present_count;
+    send_frame();
 }
 
 bool needs_painting(painted_face &shown, long face)
