@@ -28,13 +28,14 @@ struct column_run
     int from, to;  // [from, to)
 };
 
-// The marked columns of a band `height` rows tall, neighbours joined where
-// the pixels between them cost less than another rectangle.
+// A rectangle's price beyond its pixels.
 long rect_price(copy_price price, int height)
 {
     return price.per_rect + price.per_row * height;
 }
 
+// The marked columns of a band `height` rows tall, neighbours joined where
+// the pixels between them cost less than another rectangle.
 std::vector<column_run> band_runs(const row_bits &columns, int width, int height, copy_price price)
 {
     std::vector<column_run> runs;
