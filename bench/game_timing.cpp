@@ -139,13 +139,18 @@ double time_shift(session &s, int speed)
     move_to(s, {board_x + 52, y});
     // The line moves while the button is held past the threshold: a pass
     // must see the pointer there before the release, as a hand gives it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The row is watched from then on: at "1" a third of the shift is over
+    // by the release.
     const auto start = clock_type::now();
-    release_left_button(*s.display);
+    bool released = false;
 
     std::vector<sample> samples;
     int last = 0;
     while (seconds_since(start) < 5) {
+        if (!released && clock_type::now() - start >= std::chrono::milliseconds(50)) {
+            release_left_button(*s.display);
+            released = true;
+        }
         const image now = grab_window(*s.display, s.window, row);
         const int k = row_offset(before, now);
         if (k > last)
@@ -155,6 +160,8 @@ double time_shift(session &s, int speed)
         if (last > 0 && k == 0)
             break;  // a whole cell: the same look as before, one tile on
     }
+    if (!released)
+        release_left_button(*s.display);
     if (samples.size() < 5)
         return -1;
     return (static_cast<double>(ticks_per_second) / speed) / slope(samples);

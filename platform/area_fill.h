@@ -6,6 +6,10 @@
 // pixel around it had when it was found, when the neighbouring area (the one
 // filled in turn with it) has come to that colour next to it or has changed
 // its shape, or when the bitmap was drawn on otherwise.
+//
+// A fill only notes its colour: the pixels are written when the bitmap is
+// next looked at (by the next find, or by write_areas before a copy), so a
+// pulse shown without copying the bitmap costs no writes at all.
 #pragma once
 
 #include <allegro.h>
@@ -32,16 +36,24 @@ struct area_fill
     std::vector<std::uint16_t *> shared_rim; // the neighbour's pixels next to it
     region bounds{};
     bool found = false;
-    unsigned shape = 0;           // counts the changes of `runs`
-    unsigned neighbour_shape = 0; // the neighbour's shape when this one was found
+    unsigned shape = 0;            // counts the changes of `runs`
+    unsigned neighbour_shape = 0;  // the neighbour's shape when this one was found
+    bool neighbour_known = false;  // the neighbour had been found then
+    int colour = 0;                // of every pixel of `runs`, once written
+    bool written = true;           // the last fill is in the bitmap
+    unsigned long filled_at = 0;   // orders the fills, for writing them in turn
 };
 
 // The area a flood fill from `seed` reaches, to be found at its first fill.
 area_fill area_at(point seed);
 
 // What floodfill(bmp, area.seed, colour) does to a 16-bit memory bitmap on
-// which only `area` and `neighbour` are filled.
-void fill_area(BITMAP *bmp, area_fill &area, int colour, const area_fill &neighbour);
+// which only `area` and `neighbour` are filled, once written.
+void fill_area(BITMAP *bmp, area_fill &area, int colour, area_fill &neighbour);
+
+// Writes the fills of both areas that are not in the bitmap yet, in the
+// order they were made.
+void write_areas(area_fill &a, area_fill &b);
 
 // For after other drawing on the bitmap.
 void forget_area(area_fill &area);
@@ -49,3 +61,7 @@ void forget_area(area_fill &area);
 // Marks the area's pixels, as last found on `bmp` (a memory bitmap), in a
 // mask whose bounds hold them.
 void mark_area(pixel_mask &mask, const BITMAP *bmp, const area_fill &area);
+
+// The same pixels as rectangles that do not overlap: each run, joined with
+// the runs of the same columns in the rows below it.
+std::vector<region> area_rectangles(const BITMAP *bmp, const area_fill &area);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/font_check.h"
+#include "platform/library_x.h"
 #include "platform/picture_check.h"
 
 BITMAP *background;
@@ -133,6 +134,17 @@ void start_graphics_library()
         fail_startup("no graphics system (is there a display?)", nullptr);
 }
 
+// The library's background thread looks at the X connection every 10 ms
+// and each time makes a round trip to the server, whether or not anything
+// came: about half of that thread's cost. Reading what has come needs no
+// round trip, and the drawing goes out with the same flush; the library's
+// own handling then runs only when there are events to handle.
+static void handle_x_input_when_pending()
+{
+    if (!_xwin.display || XPending(_xwin.display) > 0)
+        _xwin_private_handle_input();
+}
+
 void open_window(int width, int height, int depth)
 {
     set_color_depth(depth);
@@ -143,6 +155,11 @@ void open_window(int width, int height, int depth)
         fail_startup(what, nullptr);
     }
     window_open = true;
+    if (gfx_driver->id == GFX_XWINDOWS) {
+        acquire_screen();
+        _xwin_input_handler = handle_x_input_when_pending;
+        release_screen();
+    }
     // An X cursor keeps the pointer out of the screen bitmap, so copies taken
     // from the screen never carry it along.
     enable_hardware_cursor();

@@ -11,6 +11,7 @@
 #include "platform/area_fill.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/window_paint.h"
 #include "resources/music.h"
 #include "screens/curtain.h"
 
@@ -90,13 +91,17 @@ constexpr region whole_screen{0, 0, screen_width, screen_height};
 constexpr region caption_area{caption_at.x, caption_at.y, caption_width, caption_height};
 
 // The board's grid and the frame, as flood fills from their points would
-// colour them: found once, recoloured on each pass, and copied to the screen
-// through a few rectangles that hold every pixel of both.
+// colour them: found once and recoloured on each pass. A pass is shown by
+// painting the two shapes into the window, or, where the window cannot be
+// painted or has not yet shown a colour, by copying a few rectangles that
+// hold every pixel of both to the screen.
 struct pulse_areas
 {
     area_fill board = area_at(board_pulse_point);
     area_fill frame = area_at(frame_pulse_point);
     std::vector<region> cover;
+    window_stencil board_stencil, frame_stencil;
+    bool board_within_frame = false;  // the frame's paint covers the board's
     unsigned board_shape = 0, frame_shape = 0;  // when the cover was made
 };
 
@@ -111,7 +116,7 @@ static region joined(const region &a, const region &b)
     return {left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
 }
 
-static void cover_pulse_areas(pulse_areas &areas)
+static void shape_pulse_areas(pulse_areas &areas, bool painting)
 {
     if (!areas.cover.empty() && areas.board_shape == areas.board.shape && areas.frame_shape == areas.frame.shape)
         return;
@@ -119,20 +124,54 @@ static void cover_pulse_areas(pulse_areas &areas)
     mark_area(mask, spare_frame, areas.board);
     mark_area(mask, spare_frame, areas.frame);
     areas.cover = cover_marked(mask, screen_copy_price());
+    if (painting) {
+        shape_stencil(areas.board_stencil, area_rectangles(spare_frame, areas.board));
+        shape_stencil(areas.frame_stencil, area_rectangles(spare_frame, areas.frame));
+        areas.board_within_frame = areas.board.runs == areas.frame.runs;
+    }
     areas.board_shape = areas.board.shape;
     areas.frame_shape = areas.frame.shape;
-}
-
-static void fill_pulse(pulse_areas &areas, int g)
-{
-    fill_area(spare_frame, areas.board, makecol(0, g, 0), areas.frame);
-    fill_area(spare_frame, areas.frame, makecol(0, pulse_green_sum - g, 0), areas.board);
-    cover_pulse_areas(areas);
 }
 
 static void show_area(const region &r)
 {
     blit(spare_frame, screen, r.x, r.y, r.x, r.y, r.w, r.h);
+}
+
+static void copy_pulse(pulse_areas &areas)
+{
+    write_areas(areas.board, areas.frame);
+    for (const region &r : areas.cover)
+        show_area(r);
+}
+
+static void paint_pulse(const pulse_areas &areas)
+{
+    const stencil_paint frame{&areas.frame_stencil, areas.frame.colour};
+    if (areas.board_within_frame)
+        paint_stencils({frame});
+    else
+        paint_stencils({{&areas.board_stencil, areas.board.colour}, frame});
+}
+
+// Only the two areas change from pass to pass (and what `also_changed`
+// holds): showing them leaves the screen showing all of spare_frame, as a
+// whole copy would.
+static void show_pulse(pulse_areas &areas, const region &also_changed, bool painting)
+{
+    if (also_changed.w > 0) {
+        write_areas(areas.board, areas.frame);
+        show_area(also_changed);
+    }
+    if (painting && knows_window_colour(areas.board.colour) && knows_window_colour(areas.frame.colour)) {
+        paint_pulse(areas);
+        return;
+    }
+    copy_pulse(areas);
+    if (painting) {
+        note_shown_colour(board_pulse_point);
+        note_shown_colour(frame_pulse_point);
+    }
 }
 
 static std::vector<int> caption_area_pixels()
@@ -146,8 +185,9 @@ static std::vector<int> caption_area_pixels()
 
 // Draws the completion caption into spare_frame; true when that changed it
 // (the first time, mostly: later the same pixels are drawn again).
-static bool draw_caption()
+static bool draw_caption(pulse_areas &areas)
 {
+    write_areas(areas.board, areas.frame);
     const std::vector<int> before = caption_area_pixels();
     masked_stretch_blit(sprite_sheet, spare_frame, caption_sprite.x, caption_sprite.y, caption_sprite.w,
                         caption_sprite.h, caption_at.x, caption_at.y, caption_width, caption_height);
@@ -156,10 +196,11 @@ static bool draw_caption()
 
 // Pulses the board and its frame in green until any mouse button is held
 // or clicked; a button still held from the last move ends it before the
-// first pass.
+// first pass. Leaves the last pass in spare_frame and on the screen.
 static void pulse_until_button()
 {
     pulse_areas areas;
+    const bool painting = can_paint_window();
     region also_changed = whole_screen;  // none when empty
     int g = pulse_start_green;
     bool rising = true;
@@ -170,22 +211,23 @@ static void pulse_until_button()
             rising = false;
         else if (g < pulse_bottom)
             rising = true;
-        // Only the two areas change from pass to pass: copying them leaves
-        // the screen showing all of spare_frame, as a whole copy would.
-        fill_pulse(areas, g);
-        if (also_changed.w > 0)
-            show_area(also_changed);
-        for (const region &r : areas.cover)
-            show_area(r);
+        fill_area(spare_frame, areas.board, makecol(0, g, 0), areas.frame);
+        fill_area(spare_frame, areas.frame, makecol(0, pulse_green_sum - g, 0), areas.board);
+        shape_pulse_areas(areas, painting);
+        show_pulse(areas, also_changed, painting);
         also_changed = {};
         pause_for(pulse_pause_ms);
         // It reaches the screen with the next pass.
-        if (g == caption_green && draw_caption()) {
+        if (g == caption_green && draw_caption(areas)) {
             forget_area(areas.board);
             forget_area(areas.frame);
             also_changed = caption_area;
         }
     }
+    // The screen bitmap has not seen the painted passes.
+    copy_pulse(areas);
+    drop_stencil(areas.board_stencil);
+    drop_stencil(areas.frame_stencil);
 }
 
 void play_level_complete()

@@ -96,4 +96,43 @@ TEST(level_complete, solving_a_level_shows_its_screen_and_saves_the_next_level)
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
     EXPECT_TRUE(holds_level(s.game->directory + "/data.txt", next));
 }
+
+// Once the window has shown every green of the pulse, the game paints the
+// grid and the frame straight into the window. On a 24-bit display, where
+// copies to the window convert each pixel: between two looks, only the
+// pulse's pixels change, all of them, each to the green of its look.
+TEST(level_complete, the_painted_pulse_changes_its_areas_and_nothing_else)
+{
+    game_setup setup;
+    setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND="};
+    session s;
+    ASSERT_TRUE(start_session(s, 24, setup));
+    ASSERT_TRUE(find_game_window(s, window_limit));
+    image seen;
+    ASSERT_TRUE(press_continue(s, seen));
+    ASSERT_TRUE(wait_until(s, "the rules page", screen_limit, continue_frame_gone));
+    ASSERT_TRUE(press_continue(s, seen));
+    ASSERT_TRUE(move_to(s, idle_point));
+    ASSERT_TRUE(wait_until(s, "the level-complete pulse", screen_limit, pulsing));
+    std::this_thread::sleep_for(caption_time);  // the whole first sweep, and the caption
+    const image first = grab(s);
+    image second;
+    const rgb first_green = pixel_at(first, frame_pulse_point);
+    ASSERT_TRUE(wait_until(s, "another green", screen_limit, [&](const image &p) {
+        return pulsing(p) && !same_colour(pixel_at(p, frame_pulse_point), first_green);
+    }, &second));
+    const rgb second_green = pixel_at(second, frame_pulse_point);
+    const std::string shots = save_shot(s, first, "pulse look 1") + ", " + save_shot(s, second, "pulse look 2");
+    int pulsed = 0, strays = 0;
+    for (std::size_t k = 0; k < first.pixels.size(); ++k) {
+        const bool was = same_colour(first.pixels[k], first_green), is = same_colour(second.pixels[k], second_green);
+        pulsed += was && is;
+        strays += was != is || (!was && !same_colour(first.pixels[k], second.pixels[k]));
+    }
+    EXPECT_EQ(strays, 0) << shots;
+    // The grid's lines and the frame, about 40,000 pixels.
+    EXPECT_GT(pulsed, 30000) << shots;
+    ASSERT_TRUE(hold_key(*s.display, "Escape"));
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+}
 }  // namespace

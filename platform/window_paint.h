@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// Painting flat colours straight into the game's X window. A shape keeps its
+// outline in the X server, so each new colour costs one small request and no
+// pixels from the game: the level-complete pulse recolours the board's grid
+// 200 times a second this way. The screen bitmap does not see such painting;
+// the caller copies the same pixels to the screen when it is done.
+//
+// Colours are painted as the library showed them: a colour can be painted
+// once the window has shown it through the library at a noted point.
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+#include "platform/values.h"
+
+// A shape in the window: a clip of rectangles in the X server.
+struct window_stencil
+{
+    void *gc = nullptr;  // the X graphics context holding the clip
+    region bounds{};
+};
+
+// There is an X window to paint into.
+bool can_paint_window();
+
+// Learns the window's pixel for the screen colour at `at`, which the library
+// has just shown there.
+void note_shown_colour(point at);
+bool knows_window_colour(int colour);
+
+// Gives the stencil its rectangles (which do not overlap).
+void shape_stencil(window_stencil &stencil, const std::vector<region> &rects);
+// Fills each stencil in turn with its colour, which must be known, and
+// sends the painting to the X server.
+struct stencil_paint
+{
+    const window_stencil *stencil;
+    int colour;
+};
+void paint_stencils(std::initializer_list<stencil_paint> paints);
+void drop_stencil(window_stencil &stencil);
