@@ -36,9 +36,12 @@ struct x_lock
 };
 }  // namespace
 
+// A pointer the library draws into the screen would be painted over: the
+// X cursor floats above the window's pixels.
 bool can_paint_window()
 {
-    return gfx_driver && gfx_driver->id == GFX_XWINDOWS && _xwin.display && _xwin.window != None && _xwin.ximage;
+    return gfx_driver && gfx_driver->id == GFX_XWINDOWS && (gfx_capabilities & GFX_HW_CURSOR) && _xwin.display &&
+           _xwin.window != None && _xwin.ximage;
 }
 
 void note_shown_colour(point at)

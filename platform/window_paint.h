@@ -21,7 +21,7 @@ struct window_stencil
     region bounds{};
 };
 
-// There is an X window to paint into.
+// There is an X window to paint into, with the pointer above it.
 bool can_paint_window();
 
 // Learns the window's pixel for the screen colour at `at`, which the library
