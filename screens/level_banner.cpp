@@ -163,7 +163,9 @@ static void show_pulse(pulse_areas &areas, const region &also_changed, bool pain
         write_areas(areas.board, areas.frame);
         show_area(also_changed);
     }
-    if (painting && knows_window_colour(areas.board.colour) && knows_window_colour(areas.frame.colour)) {
+    const bool board_shows = !areas.board_within_frame;
+    if (painting && knows_window_colour(areas.frame.colour) &&
+        (!board_shows || knows_window_colour(areas.board.colour))) {
         paint_pulse(areas);
         return;
     }
