@@ -58,20 +58,14 @@ bool knows_window_colour(int colour)
     return window_pixel(colour) != nullptr;
 }
 
-void shape_stencil(window_stencil &stencil, const std::vector<region> &rects)
+void shape_stencil(window_stencil &stencil, const std::vector<region> &rects, const region &bounds)
 {
     std::vector<XRectangle> clip;
     clip.reserve(rects.size());
-    int left = 0, top = 0, right = 0, bottom = 0;
-    for (const region &r : rects) {
+    for (const region &r : rects)
         clip.push_back({static_cast<short>(r.x), static_cast<short>(r.y), static_cast<unsigned short>(r.w),
                         static_cast<unsigned short>(r.h)});
-        left = clip.size() == 1 ? r.x : std::min(left, r.x);
-        top = clip.size() == 1 ? r.y : std::min(top, r.y);
-        right = std::max(right, r.x + r.w);
-        bottom = std::max(bottom, r.y + r.h);
-    }
-    stencil.bounds = rects.empty() ? region{} : region{left, top, right - left, bottom - top};
+    stencil.bounds = rects.empty() ? region{} : bounds;
     const x_lock lock;
     if (!stencil.gc)
         stencil.gc = XCreateGC(_xwin.display, _xwin.window, 0, nullptr);

@@ -29,8 +29,9 @@ bool can_paint_window();
 void note_shown_colour(point at);
 bool knows_window_colour(int colour);
 
-// Gives the stencil its rectangles (which do not overlap).
-void shape_stencil(window_stencil &stencil, const std::vector<region> &rects);
+// Gives the stencil its rectangles (which do not overlap) and the bounds
+// that hold them.
+void shape_stencil(window_stencil &stencil, const std::vector<region> &rects, const region &bounds);
 // Fills each stencil in turn with its colour, which must be known, and
 // sends the painting to the X server.
 struct stencil_paint

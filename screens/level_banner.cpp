@@ -102,7 +102,7 @@ struct pulse_areas
     std::vector<region> cover;
     window_stencil board_stencil, frame_stencil;
     bool board_within_frame = false;  // the frame's paint covers the board's
-    unsigned board_shape = 0, frame_shape = 0;  // when the cover was made
+    unsigned board_shape = 0, frame_shape = 0;  // when the cover and stencils were made
 };
 
 // The smallest region holding both; an empty region holds nothing.
@@ -125,8 +125,8 @@ static void shape_pulse_areas(pulse_areas &areas, bool painting)
     mark_area(mask, spare_frame, areas.frame);
     areas.cover = cover_marked(mask, screen_copy_price());
     if (painting) {
-        shape_stencil(areas.board_stencil, area_rectangles(spare_frame, areas.board));
-        shape_stencil(areas.frame_stencil, area_rectangles(spare_frame, areas.frame));
+        shape_stencil(areas.board_stencil, area_rectangles(spare_frame, areas.board), areas.board.bounds);
+        shape_stencil(areas.frame_stencil, area_rectangles(spare_frame, areas.frame), areas.frame.bounds);
         areas.board_within_frame = areas.board.runs == areas.frame.runs;
     }
     areas.board_shape = areas.board.shape;
@@ -163,9 +163,8 @@ static void show_pulse(pulse_areas &areas, const region &also_changed, bool pain
         write_areas(areas.board, areas.frame);
         show_area(also_changed);
     }
-    const bool board_shows = !areas.board_within_frame;
     if (painting && knows_window_colour(areas.frame.colour) &&
-        (!board_shows || knows_window_colour(areas.board.colour))) {
+        (areas.board_within_frame || knows_window_colour(areas.board.colour))) {
         paint_pulse(areas);
         return;
     }
