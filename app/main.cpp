@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include "app/game_loop.h"
+#include "app/options.h"
 #include "app/system.h"
 #include "board/background.h"
 #include "platform/graphics.h"
@@ -12,8 +13,11 @@
 #include "resources/progress.h"
 #include "screens/title.h"
 
-int main()
+int main(int argc, char **argv)
 {
+    const command_line options = read_command_line(argc, argv);
+    if (options.what != command_line::request::play)
+        return answer_command_line(options);
     if (!lock_game_folder())
         fail_startup("another game is already running in this folder", nullptr);
     load_progress();

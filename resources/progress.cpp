@@ -5,20 +5,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/regular_file.h"
 #include "resources/levels.h"
 
 int current_level = 1;
 
-static const char progress_file[] = "data.txt";
-// Each save writes a file of its own, created afresh: nothing planted at a
-// known name can make the game write through it.
-static const char progress_temp_pattern[] = "data.txt.XXXXXX";
 
 static bool is_digit(char c)
 {
@@ -55,44 +48,15 @@ void load_progress()
     int level = 1;
     std::string text;
     long long value;
-    if (read_regular_file(progress_file, progress_read_limit, text) && read_stored_value(text.c_str(), value))
+    if (read_regular_file(progress_file_name, progress_read_limit, text) && read_stored_value(text.c_str(), value))
         level = static_cast<int>(value / progress_scale);
     current_level = level >= 1 && level <= level_count ? level : 1;
 }
 
-static bool write_all(int fd, const char *text, int length)
-{
-    while (length > 0) {
-        const ssize_t n = write(fd, text, length);
-        if (n <= 0)
-            return false;
-        text += n;
-        length -= static_cast<int>(n);
-    }
-    return true;
-}
-
-// The new content goes to a temporary file that replaces the old one only
-// once it is safely on disk, so a crash mid-save keeps the old progress.
+// A crash mid-save keeps the old progress: the file is replaced whole.
 void save_progress()
 {
     char text[32];
-    const int length = std::snprintf(text, sizeof text, "%d\r\n", current_level * progress_scale);
-
-    char temp_name[sizeof progress_temp_pattern];
-    std::memcpy(temp_name, progress_temp_pattern, sizeof temp_name);
-    const int fd = mkostemp(temp_name, O_CLOEXEC);
-    if (fd < 0)
-        return;
-    const bool written = write_all(fd, text, length) && fsync(fd) == 0;
-    if (close(fd) != 0 || !written || std::rename(temp_name, progress_file) != 0) {
-        unlink(temp_name);
-        return;
-    }
-    // Make the rename itself durable.
-    const int dir = open(".", O_RDONLY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
+    std::snprintf(text, sizeof text, "%d\r\n", current_level * progress_scale);
+    replace_file_whole(progress_file_name, text);
 }

@@ -10,5 +10,8 @@ constexpr int progress_scale = 7919;
 // than this is not a saved game.
 constexpr int progress_read_limit = 4096;
 
+// The progress file's name, in the folder the game runs in.
+constexpr char progress_file_name[] = "data.txt";
+
 void load_progress();
 void save_progress();

@@ -3,12 +3,14 @@
 # Builds the Debian package, unpacks it (never installs it on the machine)
 # and checks what a player gets: the files in their places, and a launcher
 # that starts the game in the player's own folder, linked to the data.
-# Usage: check_package.sh <CPackConfig.cmake> <scratch-dir> <fixed_rand.so>
+# Usage: check_package.sh <CPackConfig.cmake> <scratch-dir> <fixed_rand.so> <README.md>
 set -eu
 
 cpack_config=$1
 # Preloaded into the game so that every level is dealt already solved.
 fixed_rand=$3
+# Its pictures are the software centres' screenshots.
+readme=$4
 # A space in every path the launcher handles proves its quoting.
 scratch="$2/with space"
 window_title="Kesmora v 1.0"
@@ -109,6 +111,23 @@ if ! appstreamcli validate-tree --no-net "$root" >"$scratch/appstream.log" 2>&1;
     fail "appstreamcli found errors or warnings"
 fi
 cat "$scratch/appstream.log"
+# Alone and pedantic, the entry draws nothing above a note.
+metainfo="$root/usr/share/metainfo/invalid.kesmora.kesmora.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$metainfo" >"$scratch/pedantic.log" 2>&1 ||
+    { cat "$scratch/pedantic.log" >&2; fail "appstreamcli --pedantic found errors"; }
+! grep -E '^(E|W):' "$scratch/pedantic.log" || fail "appstreamcli --pedantic warns"
+# What a software centre shows or filters by.
+summary=$(sed -n 's:.*<summary>\(.*\)</summary>.*:\1:p' "$metainfo")
+[ ${#summary} -le 35 ] || fail "the summary is ${#summary} characters, more than centres show"
+for part in '<screenshot type="default">' '<caption>' '<developer id=' '<control>pointing</control>' \
+    '<control>keyboard</control>' '<display_length compare="ge">600</display_length>' \
+    '<release version="1.0"' '<li>' '<content_rating type="oars-1.1"'; do
+    grep -qF "$part" "$metainfo" || fail "the software centres' entry lacks $part"
+done
+# The first screenshot is the README's first picture.
+first_shot=$(sed -n 's:.*<image[^>]*>.*/\([^/<]*\)</image>.*:\1:p' "$metainfo" | head -n1)
+first_readme=$(sed -n 's:^!\[[^]]*\](docs/\(.*\)).*:\1:p' "$readme" | head -n1)
+[ "$first_shot" = "$first_readme" ] || fail "the default screenshot is $first_shot, the README's first $first_readme"
 
 # --- the launcher in a private X server ---------------------------------------
 
@@ -183,6 +202,30 @@ for folder in "$home/.local/share/kesmora" "$xdg/kesmora"; do
     mkdir -p "$folder"
     echo "$saved_progress" >"$folder/data.txt"
 done
+
+# --- the command line, answered through the launcher without a window ---------
+
+# Runs the launcher with no display and the environment given after the
+# first argument, the file its output goes to.
+answer() {
+    out=$1
+    shift
+    env -i PATH=/usr/bin:/bin "$@" >"$out" 2>&1
+}
+answer "$scratch/version.out" HOME="$home" "$root/usr/games/kesmora" --version ||
+    fail "--version did not exit 0"
+[ "$(cat "$scratch/version.out")" = "kesmora 1.0" ] || fail "--version says '$(cat "$scratch/version.out")'"
+answer "$scratch/help.out" HOME="$home" "$root/usr/games/kesmora" --help || fail "--help did not exit 0"
+grep -qxF "  progress  $home/.local/share/kesmora/data.txt" "$scratch/help.out" &&
+    grep -qxF "  settings  $home/.config/kesmora/settings.txt" "$scratch/help.out" ||
+    { cat "$scratch/help.out" >&2; fail "--help does not tell where progress and settings are kept"; }
+answer "$scratch/help.out" HOME="$home" XDG_CONFIG_HOME="$scratch/xdg config" "$root/usr/games/kesmora" --help
+grep -qxF "  settings  $scratch/xdg config/kesmora/settings.txt" "$scratch/help.out" ||
+    { cat "$scratch/help.out" >&2; fail "the settings are not under XDG_CONFIG_HOME"; }
+status=0
+answer "$scratch/refused.out" HOME="$home" "$root/usr/games/kesmora" --scale 0 || status=$?
+[ $status -eq 2 ] && grep -q '^kesmora: --scale' "$scratch/refused.out" ||
+    { cat "$scratch/refused.out" >&2; fail "a bad --scale gave status $status"; }
 
 # XDG_DATA_HOME unset, then relative (ignored): the folder under HOME.
 start_launcher "$root/usr/games/kesmora" HOME="$home"

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// The command line: what the player asks of this one game.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "resources/settings.h"
+
+struct command_line
+{
+    enum class request { play, help, version, refused };
+    request what = request::play;
+    // Choices for this game only; unset ones come from the kept settings.
+    std::optional<bool> muted;
+    std::optional<int> scale;
+    std::optional<bool> fullscreen;
+    std::string complaint;  // the one line naming what was refused
+};
+
+command_line read_command_line(int argc, const char *const *argv);
+
+// The kept settings with this game's choices laid over them.
+settings with_command_line(settings kept, const command_line &line);
+
+// Answers --help, --version or a refused option on the terminal, without a
+// window, and gives the exit status: 0, or 2 for a refused one.
+int answer_command_line(const command_line &line);
