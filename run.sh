@@ -8,4 +8,4 @@ scripts/setup
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target kesmora
 cd build/data
-exec ../kesmora
+exec ../kesmora "$@"
