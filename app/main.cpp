@@ -3,7 +3,10 @@
 
 #include <allegro.h>
 
+#include <cstring>
+
 #include "app/game_loop.h"
+#include "app/mute.h"
 #include "app/system.h"
 #include "board/background.h"
 #include "platform/graphics.h"
@@ -12,12 +15,23 @@
 #include "resources/progress.h"
 #include "screens/title.h"
 
-int main()
+// The options this game reads: --mute.
+static bool asked_for(int argc, char **argv, const char *option)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], option) == 0)
+            return true;
+    return false;
+}
+
+int main(int argc, char **argv)
 {
     if (!lock_game_folder())
         fail_startup("another game is already running in this folder", nullptr);
     load_progress();
     init_system();
+    if (asked_for(argc, argv, "--mute"))
+        set_muted(true);
     try {
         show_pointer();
         play_title_sequence();
