@@ -69,6 +69,13 @@ void draw_mute_mark(int y, int h)
         cover(y, y + h);
 }
 
+void copy_screen_without_mark(BITMAP *to)
+{
+    blit(screen, to, 0, 0, 0, 0, screen->w, screen->h);
+    if (shown)
+        blit(covered, to, 0, 0, mark_x, mark_y, mark_sprite.w, mark_sprite.h);
+}
+
 bool on_mute_mark(int x, int y)
 {
     return shown && contains({mark_x, mark_y, mark_sprite.w, mark_sprite.h}, x, y);

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/mute_mark.h"
 #include "resources/music.h"
 #include "screens/curtain.h"
 
@@ -98,7 +99,7 @@ void play_finale()
     blit(background, next_frame, 0, 0, 0, 0, screen_width, screen_height);
     run_curtain(level_curtain_colour, level_curtain_delay_ms, fade_last_group);
     replace_picture(spare_frame, finale_picture_file);
-    blit(screen, back_buffer, 0, 0, 0, 0, screen_width, screen_height);
+    copy_screen_without_mark(back_buffer);
     cross_screen();
     close_bars();
     stop(finale_track);
