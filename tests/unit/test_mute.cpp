@@ -5,11 +5,19 @@
 
 #include <SFML/Audio/Listener.hpp>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/mute.h"
 #include "board/layout.h"
+#include "board/level_setup.h"
+#include "board/shifts.h"
+#include "board/speed_button.h"
+#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "resources/audio.h"
+#include "resources/levels.h"
 #include "resources/music.h"
 #include "support/headless.h"
 
@@ -119,6 +127,55 @@ TEST_F(Mute, AClickOnTheShownMarkTogglesAndIsNoPress)
         leave_if_asked();
         EXPECT_EQ(sound_muted(), c.muted != c.toggles);
         EXPECT_EQ(take_pressed_buttons(), c.toggles ? 0 : 1);
+    }
+}
+
+// Time that passes only in the game's waits, which jump to their end.
+nanoseconds waited_time;
+nanoseconds read_waited_time()
+{
+    return waited_time;
+}
+void wait_until_then(nanoseconds when)
+{
+    waited_time = std::max(waited_time, when);
+}
+const time_source waiting_clock{read_waited_time, wait_until_then};
+
+// Muting changes volumes only: a shift takes the same ticks, pauses and
+// clicks, and the click comes at the same step, silent.
+TEST_F(Mute, AShiftTakesTheSameTimeMuted)
+{
+    struct run
+    {
+        nanoseconds took;
+        std::vector<unsigned> pauses;
+        std::vector<sample_call> clicks;
+    };
+    auto shift = [](bool muted) {
+        use_headless_stage();
+        set_muted(muted);
+        current_level = 25;
+        draw_goal();
+        speed_level = 0;
+        shift_line = 1;
+        waited_time = 0;
+        use_time_source(waiting_clock);
+        shift_row_right();
+        return run{waited_time, pause_calls, sample_calls};
+    };
+    const run plain = shift(false), muted = shift(true);
+    current_level = 1;
+    use_headless_stage();
+    EXPECT_GT(plain.took, 0);
+    EXPECT_EQ(muted.took, plain.took);
+    EXPECT_EQ(muted.pauses, plain.pauses);
+    ASSERT_EQ(muted.clicks.size(), plain.clicks.size());
+    ASSERT_FALSE(plain.clicks.empty());
+    for (std::size_t i = 0; i < plain.clicks.size(); ++i) {
+        EXPECT_EQ(plain.clicks[i].volume, click_volume_full);
+        EXPECT_EQ(muted.clicks[i].volume, 0);
+        EXPECT_EQ(muted.clicks[i].frequency, plain.clicks[i].frequency);
     }
 }
 
