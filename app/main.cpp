@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include "app/game_loop.h"
+#include "app/mute.h"
 #include "app/options.h"
 #include "app/system.h"
 #include "board/background.h"
@@ -21,7 +22,9 @@ int main(int argc, char **argv)
     if (!lock_game_folder())
         fail_startup("another game is already running in this folder", nullptr);
     load_progress();
+    const settings chosen = with_command_line(load_settings(), options);
     init_system();
+    set_muted(chosen.muted);
     try {
         show_pointer();
         play_title_sequence();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/system.h"
 
+#include "app/mute.h"
 #include <csignal>
 #include <ctime>
 
@@ -10,6 +11,7 @@
 #include <xalleg.h>
 
 #include "app/data_check.h"
+#include "app/mute.h"
 #include "board/layout.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -65,6 +67,7 @@ void init_system()
     check_pictures();
     background = load_picture(title_picture_file);
     sprite_sheet = load_picture(sprite_sheet_file);
+    watch_mute_toggle();
     arrow_sprite = load_picture(pointer_file);
     srand(time(nullptr));
 

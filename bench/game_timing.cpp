@@ -28,6 +28,8 @@
 #include "platform/clock.h"
 #include "game_screen.h"
 #include "input.h"
+#include "progress_file.h"
+#include "resources/levels.h"
 #include "session.h"
 #include "time_limits.h"
 
@@ -59,6 +61,7 @@ struct figures
     double shift_5 = not_measured;
     double level_curtain = not_measured;
     double rules_curtain = not_measured;
+    double crossing_cpu = not_measured;  // %, the finale's figure crossing the screen
 };
 
 // Filled by the cases, keyed by who and depth; printed once all have run.
@@ -292,11 +295,11 @@ TEST_P(GameTiming, Figures)
     const double idle_cpu = idle_cpu_of(s.game->pid);
     const long rss = peak_rss_kb(s.game->pid);
 
-    // The level-complete figure comes from a case of its own.
+    // The level-complete and the crossing's figures come from cases of their own.
     figures &f = measured[{"Kesmora", depth}];
-    const figures level_complete = f;
-    f = {window_up, rss / 1024.0, idle_cpu, level_complete.complete_cpu, level_complete.leave_time,
-         speed1, speed5, level_curtain, rules_curtain};
+    const figures others = f;
+    f = {window_up,  rss / 1024.0, idle_cpu,      others.complete_cpu, others.leave_time,
+         speed1,     speed5,       level_curtain, rules_curtain,       others.crossing_cpu};
     hold_key(*s.display, "Escape");
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
 }
@@ -317,16 +320,40 @@ TEST_P(GameTiming, LevelCompleteWait)
                            continue_frame_gone));
     ASSERT_TRUE(press_continue(s, seen));
     ASSERT_TRUE(move_to(s, idle_point));
-    auto pulsing = [](const image &p) {
-        const rgb c = pixel_at(p, board_x - 1, board_y + cell_size / 2);
-        return c.g > 0 && looks_like({c.r, 0, c.b}, {0, 0, 0});
-    };
     ASSERT_TRUE(wait_until(s, "the level-complete pulse", std::chrono::seconds(30), pulsing));
     measured[{"Kesmora", depth}].complete_cpu = idle_cpu_of(s.game->pid);
     const auto asked = clock_type::now();
     request_close(*s.display, s.window);
     EXPECT_TRUE(expect_clean_exit(s, std::chrono::seconds(20)));
     measured[{"Kesmora", depth}].leave_time = seconds_since(asked);
+}
+
+// The finale's crossing, 8 s of it after its curtain: the last level dealt
+// solved, as above, then a click on its level-complete screen.
+TEST_P(GameTiming, FinaleCrossing)
+{
+    const int depth = GetParam();
+    session s;
+    game_setup setup;
+    setup.progress = progress_text(level_count);
+    setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND="};
+    ASSERT_TRUE(start_session(s, depth, setup));
+    ASSERT_TRUE(find_game_window(s, std::chrono::seconds(10)));
+    image seen;
+    ASSERT_TRUE(press_continue(s, seen));
+    ASSERT_TRUE(wait_until(s, "the rules page", std::chrono::seconds(20), continue_frame_gone));
+    ASSERT_TRUE(press_continue(s, seen));
+    ASSERT_TRUE(wait_until(s, "the level-complete pulse", std::chrono::seconds(30), pulsing));
+    ASSERT_TRUE(click_at(s, idle_point));
+    // The finale's curtain takes 3 s; the crossing's figure is on its way by then.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const long ticks_before = cpu_ticks(s.game->pid);
+    std::this_thread::sleep_for(std::chrono::seconds(8));
+    measured[{"Kesmora", depth}].crossing_cpu =
+        100.0 * (cpu_ticks(s.game->pid) - ticks_before) / sysconf(_SC_CLK_TCK) / 8.0;
+    save_shot(s, grab(s), "the crossing measured");
+    request_close(*s.display, s.window);
+    EXPECT_TRUE(expect_clean_exit(s, std::chrono::seconds(20)));
 }
 
 // The peer gets the same start, a game of a few moves and the same idle test.
@@ -393,6 +420,7 @@ constexpr table_row table_rows[] = {
     {"shift at \"5\" / ideal", "≤ 1.03", "%.3f", &figures::shift_5, 1.03, 1.03},
     {"level curtain / ideal", "≤ 1.10 (16) 1.12 (24)", "%.3f", &figures::level_curtain, 1.10, 1.12},
     {"rules curtain / ideal", "≤ 1.30 (16) 1.55 (24)", "%.3f", &figures::rules_curtain, 1.30, 1.55},
+    {"CPU, finale crossing", "≤ 5 %", "%.1f %%", &figures::crossing_cpu, 5, 5},
 };
 
 class print_table : public ::testing::Environment

@@ -129,6 +129,10 @@ constexpr region banner_sprite{0, 330, 455, 88};
 constexpr region caption_sprite{510, 122, 170, 20};
 constexpr region finale_figure_sprite{810, 20, 98, 105};
 constexpr region finale_caption_sprite{590, 200, 156, 34};
+// The speaker mark shown while the sound is muted, and its place: below the
+// speed plate, left of the goal, where no screen draws, prints or is clicked.
+constexpr region mute_mark_sprite{700, 150, 24, 24};
+constexpr point mute_mark_at{12, 110};
 
 // The colour sprite_sheet and the pictures use for "transparent".
 constexpr rgb mask_colour{255, 0, 255};

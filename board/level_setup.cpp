@@ -8,6 +8,7 @@
 #include "board/patterns.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/mute_mark.h"
 
 int matched_count = 0;
 
@@ -55,7 +56,7 @@ void shuffle_and_deal()
             pause_for(deal_pause_ms);
         }
     draw_sprite_region(screen, close_button_sprite, close_button_at);
-    blit(screen, back_buffer, 0, 0, 0, 0, screen_width, screen_height);
+    copy_screen_without_mark(back_buffer);
 }
 
 void count_matches()

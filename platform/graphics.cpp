@@ -13,6 +13,7 @@
 
 #include "platform/font_check.h"
 #include "platform/library_x.h"
+#include "platform/mute_mark.h"
 #include "platform/picture_check.h"
 
 BITMAP *background;
@@ -237,6 +238,7 @@ void present()
 {
     blit(back_buffer, screen, 0, 0, 0, 0, back_buffer->w, back_buffer->h);
     ++present_count;
+    draw_mute_mark(0, back_buffer->h);
     send_frame();
 }
 
@@ -244,6 +246,7 @@ void present_rows(int y, int h)
 {
     blit(back_buffer, screen, 0, y, 0, y, back_buffer->w, h);
     ++present_count;
+    draw_mute_mark(y, h);
     send_frame();
 }
 

@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "platform/mute_mark.h"
+
 namespace
 {
 constexpr int release_bit = 0x80;
@@ -18,6 +20,7 @@ input_mark input_count;  // under input_mutex
 std::atomic<int> pressed_buttons;
 std::atomic<bool> escape_seen;
 std::atomic<bool> close_seen;
+std::atomic<int> mute_toggles;
 
 // The game's thread only.
 bool escape_ignored;
@@ -34,7 +37,10 @@ void note_input()
 void on_mouse(int flags)
 {
     int pressed = 0;
-    if (flags & MOUSE_FLAG_LEFT_DOWN)
+    // A click on the speaker mark is the mark's alone.
+    if ((flags & MOUSE_FLAG_LEFT_DOWN) && on_mute_mark(mouse_x, mouse_y))
+        ++mute_toggles;
+    else if (flags & MOUSE_FLAG_LEFT_DOWN)
         pressed |= 1;
     if (flags & MOUSE_FLAG_RIGHT_DOWN)
         pressed |= 2;
@@ -49,6 +55,8 @@ void on_key(int scancode)
 {
     if (scancode == KEY_ESC)
         escape_seen = true;
+    if (scancode == KEY_M)
+        ++mute_toggles;
     note_input();
 }
 
@@ -113,8 +121,12 @@ bool close_requested()
     return close_seen;
 }
 
+void (*on_mute_toggle)() = nullptr;
+
 void leave_if_asked()
 {
+    for (int n = mute_toggles.exchange(0); n > 0 && on_mute_toggle; --n)
+        on_mute_toggle();
     if (close_requested() || escape_pressed())
         throw leave_request{};
 }
@@ -132,6 +144,7 @@ extern "C" void pause_for(unsigned ms)
 void forget_input()
 {
     pressed_buttons = 0;
+    mute_toggles = 0;
     escape_seen = false;
     close_seen = false;
     escape_ignored = false;

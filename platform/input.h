@@ -36,12 +36,17 @@ void ignore_escape();
 // The window's close button (the window manager's close request).
 bool close_requested();
 
+// M, or a click on the speaker mark, asks to mute or unmute the sound; the
+// game answers in leave_if_asked(), which every wait calls, with this
+// function (set once at start-up; none: M does nothing).
+extern void (*on_mute_toggle)();
+
 // Thrown where the player asks to leave, from any screen; main catches it
 // and runs the release sequence.
 struct leave_request
 {
 };
-// Leaves when Esc or the close request came.
+// Leaves when Esc or the close request came; answers M first.
 void leave_if_asked();
 
 // Sleeps `ms` milliseconds, but leaves at once when asked. The screens'

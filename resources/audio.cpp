@@ -2,6 +2,7 @@
 #include "resources/audio.h"
 
 #include <AL/alc.h>
+#include <SFML/Audio/Listener.hpp>
 #include <SFML/Audio/Music.hpp>
 #include <SFML/System/Err.hpp>
 #include <fcntl.h>
@@ -22,6 +23,9 @@ struct audio_stream
 };
 
 stream_observer on_stream_call = nullptr;
+
+// Whether the player muted the sound; the game's thread only.
+static bool muted;
 
 namespace {
 
@@ -133,6 +137,17 @@ void setVolume(const stream_handle &s, float volume)
     report(s, stream_call::set_volume, volume);
     if (s)
         s->music.setVolume(volume * library_full_volume);
+}
+
+void set_sound_muted(bool m)
+{
+    muted = m;
+    sf::Listener::setGlobalVolume(m ? 0.0f : library_full_volume);
+}
+
+bool sound_muted()
+{
+    return muted;
 }
 
 bool stream_playing(const stream_handle &s)

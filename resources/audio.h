@@ -27,6 +27,11 @@ void rewind_stream(const stream_handle &s);  // back to the beginning, even afte
 void setRepeat(const stream_handle &s, bool repeat);
 void setVolume(const stream_handle &s, float volume);  // 0.0 .. 1.0
 
+// Mutes or unmutes everything the game plays, at once: the streams go on
+// silently, so unmuting finds them where they would be.
+void set_sound_muted(bool muted);
+bool sound_muted();
+
 // What a stream is doing now; a null stream is silent at position 0.
 bool stream_playing(const stream_handle &s);
 bool stream_repeats(const stream_handle &s);

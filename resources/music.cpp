@@ -90,6 +90,7 @@ void start_group_track()
 
 void play_click(int volume, int frequency)
 {
+    // Muted, the click is still played, silently, as every other sound.
     if (click_sample)
-        play_sample(click_sample, volume, click_pan_centre, frequency, 0);
+        play_sample(click_sample, sound_muted() ? 0 : volume, click_pan_centre, frequency, 0);
 }

@@ -27,7 +27,8 @@ stream_handle &group_track_of(int level);
 void start_group_track();
 
 // The click sample at a volume (0..255) and a relative frequency (1000 =
-// unchanged), centred; nothing when the sample did not load.
+// unchanged), centred, silent while muted; nothing when the sample did not
+// load.
 constexpr int click_volume_full = 255;
 constexpr int click_volume_speed = 155;
 constexpr int click_pitch_normal = 1000;

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/mute_mark.h"
 
 // Paints every even column of rows first..last of prev_frame (clipped to
 // it) in a colour: the pixels of one vline per even column, written
@@ -66,7 +67,7 @@ static void draw_step(int r, int band_colour)
 // already shows the rest of it, so only those rows need copying over.
 void run_curtain(rgb band_colour, int step_delay_ms, curtain_hook hook)
 {
-    blit(screen, prev_frame, 0, 0, 0, 0, screen_width, screen_height);
+    copy_screen_without_mark(prev_frame);
     blit(prev_frame, back_buffer, 0, 0, 0, 0, screen_width, screen_height);
     const int band = make_colour(band_colour);
     for (int r = 0; r < curtain_steps; ++r) {

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/mute_mark.h"
 #include "resources/music.h"
 #include "screens/curtain.h"
 
@@ -41,34 +42,43 @@ void draw_crossing(int p)
     draw_sprite_region(back_buffer, finale_figure_sprite, {crossing_start_x - p, crossing_band_y});
     masked_blit(spare_frame, back_buffer, 0, 0, foreground_strip_at.x, foreground_strip_at.y, screen_width,
                 crossing_band_height);
-    blit(back_buffer, screen, 0, crossing_band_y, 0, crossing_band_y, screen_width, crossing_band_height);
+    present_rows(crossing_band_y, crossing_band_height);
 }
 
-// A busy loop paced by the clock alone, about 5 pixels a second; Esc ends
-// it, and the closing bars that follow then run to their end.
-static void cross_screen()
+// Counts the sub-counts of one pixel, sleeping on the clock until each is
+// due; false when Esc ends the crossing on the way.
+static bool wait_for_next_pixel()
 {
-    int p = 0;
-    int sub_count = 0;
-    for (;;) {
-        if (escape_pressed()) {
-            ignore_escape();
-            return;
-        }
+    for (int sub_count = 0; sub_count < sub_counts_per_pixel;) {
+        if (escape_pressed())
+            return false;
         leave_if_asked();
-        draw_crossing(p);
-        if (p >= crossing_last_position)
-            return;
-        if (sub_count >= sub_counts_per_pixel) {
-            ++p;
-            sub_count = 0;
-        }
+        wait_for_ticks(ticks_per_sub_count);
         const int t = ticks();
         if (t >= ticks_per_sub_count) {
             ++sub_count;
             take_ticks(t);
         }
     }
+    return true;
+}
+
+// Paced by the clock, about 5 pixels a second; the band is drawn once per
+// position and the game sleeps in between. Esc ends it, and the closing bars
+// that follow then run to their end.
+static void cross_screen()
+{
+    for (int p = 0;; ++p) {
+        if (escape_pressed())
+            break;
+        leave_if_asked();
+        draw_crossing(p);
+        if (p >= crossing_last_position)
+            return;
+        if (!wait_for_next_pixel())
+            break;
+    }
+    ignore_escape();
 }
 
 static void close_bars()
@@ -89,7 +99,7 @@ void play_finale()
     blit(background, next_frame, 0, 0, 0, 0, screen_width, screen_height);
     run_curtain(level_curtain_colour, level_curtain_delay_ms, fade_last_group);
     replace_picture(spare_frame, finale_picture_file);
-    blit(screen, back_buffer, 0, 0, 0, 0, screen_width, screen_height);
+    copy_screen_without_mark(back_buffer);
     cross_screen();
     close_bars();
     stop(finale_track);

@@ -23,7 +23,7 @@ constexpr char esc_hint[] = "ESC to wyjscie z gry";
 constexpr point esc_hint_at{340, 235};
 constexpr rgb esc_hint_colour{166, 144, 44};
 
-// One pass of the crossing with the figure at position p: the caption or
+// The crossing's picture with the figure at position p: the caption or
 // the hint when p is theirs, then the band redrawn onto the screen.
 void draw_crossing(int p);
 

@@ -11,6 +11,7 @@
 #include "platform/area_fill.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/mute_mark.h"
 #include "platform/window_paint.h"
 #include "resources/music.h"
 #include "screens/curtain.h"
@@ -136,6 +137,7 @@ static void shape_pulse_areas(pulse_areas &areas, bool painting)
 static void show_area(const region &r)
 {
     blit(spare_frame, screen, r.x, r.y, r.x, r.y, r.w, r.h);
+    draw_mute_mark(r.y, r.h);
 }
 
 static void copy_pulse(pulse_areas &areas)

@@ -9,6 +9,7 @@
 #include "board/pointer.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/mute_mark.h"
 #include "resources/data_files.h"
 #include "resources/music.h"
 #include "resources/text_slots.h"
@@ -55,8 +56,9 @@ void play_title_sequence()
 {
     replace_picture(background, title_picture_file);
     blit(background, screen, 0, 0, 0, 0, screen_width, screen_height);
+    draw_mute_mark(0, screen_height);
     pause_for(title_pause_ms);
-    blit(screen, back_buffer, 0, 0, 0, 0, screen_width, screen_height);
+    copy_screen_without_mark(back_buffer);
 
     setVolume(intro_track, intro_volume);
     setRepeat(intro_track, false);

@@ -157,17 +157,19 @@ TEST_F(RealTimer, CurtainRevealsItsPictureAndLeavesTheCounterHigh)
 // --- the finale's crossing ---------------------------------------------------
 
 using clock_point = std::chrono::steady_clock::time_point;
-clock_point crossing_started, crossing_ended;
+clock_point crossing_started, crossing_ended, escape_pressed_at;
 std::thread esc_presser;
 BITMAP *first_bar_frame;
 
-// The curtain makes 600 rests, the crossing none, the bars one each.
+// The curtain makes 600 rests, the crossing none (it waits on the clock),
+// the bars one each.
 void watch_finale(unsigned)
 {
     if (pause_calls.size() == curtain_steps) {
         crossing_started = std::chrono::steady_clock::now();
         esc_presser = std::thread([] {
             std::this_thread::sleep_for(crossing_run);
+            escape_pressed_at = std::chrono::steady_clock::now();
             press_key(KEY_ESC);
         });
     }
@@ -197,6 +199,8 @@ TEST_F(RealTimer, FinaleCrossingCountsTheClockUntilEsc)
     const double most = ran * ticks_per_second / (ticks_per_sub_count * sub_counts_per_pixel) + 1;
     EXPECT_GE(position, 1) << "the crossing ran " << ran << " s";
     EXPECT_LE(position, most) << "the crossing ran " << ran << " s";
+    // It sleeps between its steps, but never so long that Esc waits.
+    EXPECT_LT(seconds(crossing_ended - escape_pressed_at).count(), 0.5);
     destroy_bitmap(first_bar_frame);
 }
 

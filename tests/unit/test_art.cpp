@@ -680,7 +680,7 @@ TEST_F(art, sprites_keep_to_their_regions)
     const region tiles{0, tile_strip_y, cell_size * tile_colours + 1, goal_tile_size};
     const region regions[] = {tiles,           close_button_sprite, close_button_lit_sprite, speed_button_sprite,
                               marker_box_sprite, side_ornament_sprite, heading_sprite,        banner_sprite,
-                              caption_sprite,  finale_figure_sprite, finale_caption_sprite};
+                              caption_sprite,  finale_figure_sprite, finale_caption_sprite, mute_mark_sprite};
     const int mask = make_colour(mask_colour);
     std::vector<int> opaque(std::size(regions), 0);
     for (int y = 0; y < sheet->h; ++y)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/clock.h"
@@ -167,6 +168,47 @@ TEST_F(Finale, FigureMovesOnePixelPerTwentySubCounts)
     EXPECT_TRUE(same_pixels(first_bar_frame, background, 2, 480, 797, 120));
     destroy_bitmap(band);
     destroy_bitmap(first_bar_frame);
+}
+
+// A clock that moves on a quarter tick at every reading, as real time would
+// under a loop that reads it without sleeping, and jumps ahead for a wait.
+// Esc comes once the eleventh position (p = 10) has been shown.
+constexpr nanoseconds quarter_tick = 1'000'000'000 / ticks_per_second / 4;
+nanoseconds spin_time;
+int spin_readings;
+unsigned long presents_before_crossing;
+nanoseconds read_moving_time()
+{
+    ++spin_readings;
+    if (present_count - presents_before_crossing >= 11)
+        key[KEY_ESC] = 1;
+    return spin_time += quarter_tick;
+}
+void jump_to(nanoseconds when)
+{
+    spin_time = std::max(spin_time, when);
+}
+const time_source moving_clock{read_moving_time, jump_to};
+
+void start_moving_clock(unsigned)
+{
+    if (pause_calls.size() == 600) {  // the curtain's last pause
+        presents_before_crossing = present_count;
+        use_time_source(moving_clock);
+        spin_readings = 0;
+    }
+}
+
+TEST_F(Finale, CrossingSleepsUntilEachStepAndShowsEachPositionOnce)
+{
+    on_pause = start_moving_clock;
+
+    play_finale();
+
+    // Positions 0..10, each presented once; one reading of the clock per
+    // sub-count (20 a position) and the one that found Esc.
+    EXPECT_EQ(present_count - presents_before_crossing, 11u);
+    EXPECT_LE(spin_readings, 10 * 20 + 1);
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
+#include "screens/curtain.h"
+#include "screens/finale.h"
 #include "support/headless.h"
 #include "tools/music/loudness.h"
 
@@ -36,7 +39,7 @@ const track tracks[] = {
     {"muz/muz1.kes", 90.0, false},  // the intro, once through title and rules
     {"muz/muz2.kes", 40.0, true},  {"muz/muz3.kes", 40.0, true}, {"muz/muz4.kes", 40.0, true},
     {"muz/muz5.kes", 40.0, true},  {"muz/muz6.kes", 40.0, true},
-    {"muz/muz7.kes", 165.0, false},  // the finale, across its crossing
+    {"muz/muz7.kes", 180.0, false},  // the finale, across its crossing and its closing bars
 };
 
 struct sound
@@ -142,9 +145,10 @@ TEST(tracks, the_intro_and_the_finale_die_away_at_their_end)
 // and ring into the fade, so the player hears the music end, not break off.
 TEST(tracks, the_finale_lands_its_last_chord_before_the_closing_bars)
 {
-    constexpr double cadence_from = 160.0, cadence_by = 168.0, end_by = 175.0;
-    // The level in quarter-second steps; a new chord or note shows as a rise.
-    constexpr double step_seconds = 0.25, rise_db = 1.5;
+    constexpr double cadence_from = 160.0, cadence_by = 168.0, end_by = 190.0;
+    // The level in quarter-second steps; a new chord or note shows as a
+    // rise, well above the shimmer of the held chord (up to about 2 dB).
+    constexpr double step_seconds = 0.25, rise_db = 3.0;
     const sound &s = decoded("muz/muz7.kes");
     ASSERT_GT(s.seconds(), cadence_by);
     const std::size_t step = static_cast<std::size_t>(step_seconds * s.rate);
@@ -159,6 +163,56 @@ TEST(tracks, the_finale_lands_its_last_chord_before_the_closing_bars)
     EXPECT_GE(last_rise, cadence_from);
     EXPECT_LE(last_rise, cadence_by);
     EXPECT_LE(s.seconds(), end_by);
+}
+
+// The closing bars begin when the curtain and the whole crossing are over;
+// their fade must be the music's, so the held last chord still sounds then
+// and on to 180 s, for a machine slower than the clock.
+TEST(tracks, the_finale_still_sounds_through_its_closing_bars)
+{
+    constexpr double held_to = 180.0, step_seconds = 0.5, silent_dbfs = -45.0;
+    const double bars_begin =
+        curtain_steps * level_curtain_delay_ms / 1000.0 +
+        double(crossing_last_position) * sub_counts_per_pixel * ticks_per_sub_count / ticks_per_second;
+    EXPECT_NEAR(bars_begin, 170.2, 0.1);
+    const sound &s = decoded("muz/muz7.kes");
+    ASSERT_GT(s.seconds(), held_to);
+    const std::size_t step = static_cast<std::size_t>(step_seconds * s.rate);
+    for (std::size_t from = static_cast<std::size_t>(bars_begin * s.rate);
+         from + step <= static_cast<std::size_t>(held_to * s.rate); from += step)
+        for (unsigned c = 0; c < s.channels; ++c)
+            EXPECT_GT(db(rms(s, c, from, from + step)), silent_dbfs)
+                << "at " << static_cast<double>(from) / s.rate << " s, channel " << c;
+}
+
+// A stream starts from silence, and a loop joins its end to its start: the
+// files begin and end at zero, ramped over a few milliseconds, so neither
+// the first sample nor the join is a step.
+TEST(tracks, each_starts_and_ends_at_zero_without_a_step)
+{
+    // -46 dBFS: the lossy encoder leaves a little of the music around a zero
+    // next to it (at most -48 dBFS seen).
+    constexpr float edge_most = 0.005f;
+    constexpr float step_most = 0.01f;   // -40 dBFS from one sample to the next
+    for (const track &t : tracks) {
+        const sound &s = decoded(t.file);
+        const std::size_t ms = s.rate / 1000;
+        ASSERT_GT(s.frames(), 2 * ms) << t.file;
+        const std::size_t last = s.frames() - 1;
+        for (unsigned c = 0; c < s.channels; ++c) {
+            auto at = [&](std::size_t f) { return s.samples[f * s.channels + c]; };
+            EXPECT_LE(std::fabs(at(0)), edge_most) << t.file << " channel " << c;
+            EXPECT_LE(std::fabs(at(last)), edge_most) << t.file << " channel " << c;
+            float steepest = 0.0f;
+            for (std::size_t f = 0; f < ms; ++f) {
+                steepest = std::max(steepest, std::fabs(at(f + 1) - at(f)));
+                steepest = std::max(steepest, std::fabs(at(last - f) - at(last - f - 1)));
+            }
+            if (t.loops)
+                steepest = std::max(steepest, std::fabs(at(0) - at(last)));
+            EXPECT_LE(steepest, step_most) << t.file << " channel " << c;
+        }
+    }
 }
 
 TEST(tracks, each_group_track_joins_its_end_to_its_start_without_a_jump)

@@ -177,3 +177,41 @@ void draw_marker_box(picture &sheet)
         for (int x = 0; x < r.w; ++x)
             put_pixel(sheet, r.x + x, r.y + y, marker_box_pixel(x, y, r.w));
 }
+
+// --- speaker mark -------------------------------------------------------------
+
+// A recessed plate like the top bar's, holding a speaker struck through in
+// gold: shown only while the sound is muted.
+void draw_mute_mark(picture &sheet)
+{
+    const region &r = mute_mark_sprite;
+    drawing d = start_drawing(r.w, r.h);
+    cairo_t *cr = d.cr;
+    rounded_rectangle(cr, 0.5, 0.5, r.w - 1, r.h - 1, 5);
+    set_colour(cr, slate_dark);
+    cairo_fill_preserve(cr);
+    cairo_pattern_t *rim = cairo_pattern_create_linear(0, 0, r.w, r.h);
+    add_stop(rim, 0, ink);
+    add_stop(rim, 0.5, slate_dark);
+    add_stop(rim, 1, slate_light);
+    cairo_set_source(cr, rim);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(rim);
+    // The speaker: a box and its cone.
+    cairo_move_to(cr, 5, 9.5);
+    cairo_line_to(cr, 9, 9.5);
+    cairo_line_to(cr, 14, 5);
+    cairo_line_to(cr, 14, 19);
+    cairo_line_to(cr, 9, 14.5);
+    cairo_line_to(cr, 5, 14.5);
+    cairo_close_path(cr);
+    ink_and_fill(cr, 1.6, 5, 19, teal_light, teal);
+    // Struck through.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, 4.5, 19.5);
+    cairo_line_to(cr, 19.5, 4.5);
+    inked_line(cr, 4.2, 2.2, gold);
+    place_sprite(sheet, d.surface, {r.x, r.y}, {nullptr, {0, 0}, slate_dark});
+    finish_drawing(d);
+}

@@ -9,6 +9,7 @@
 void draw_close_buttons(picture &sheet, const picture &game_picture);
 void draw_speed_button(picture &sheet, const picture &game_picture);
 void draw_marker_box(picture &sheet);
+void draw_mute_mark(picture &sheet);
 
 void draw_heading(picture &sheet, const typefaces &type);
 void draw_banner(picture &sheet, const typefaces &type);

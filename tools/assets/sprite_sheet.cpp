@@ -9,6 +9,7 @@ picture draw_sprite_sheet(const typefaces &type, const picture &game_picture)
     draw_close_buttons(sheet, game_picture);
     draw_speed_button(sheet, game_picture);
     draw_marker_box(sheet);
+    draw_mute_mark(sheet);
     draw_side_ornament(sheet, game_picture);
     draw_heading(sheet, type);
     draw_banner(sheet, type);
@@ -18,7 +19,8 @@ picture draw_sprite_sheet(const typefaces &type, const picture &game_picture)
     // The drawn sprites' gradients; the buttons and markers the game tests
     // keep their exact colours.
     for (const region &r : {close_button_sprite, close_button_lit_sprite, side_ornament_sprite, heading_sprite,
-                            banner_sprite, caption_sprite, finale_figure_sprite, finale_caption_sprite})
+                            banner_sprite, caption_sprite, finale_figure_sprite, finale_caption_sprite,
+                            mute_mark_sprite})
         dither_for_16_bit(sheet, r);
     return sheet;
 }

@@ -25,6 +25,9 @@ constexpr double tail_seconds = 7.0;
 // Below this a piece's end counts as silence (about -84 dBFS before levelling).
 constexpr float silence = 6e-5f;
 constexpr double end_fade_seconds = 0.25;
+// Every track begins and ends at zero, ramped over a few milliseconds: a
+// stream that starts or loops then never jumps from silence to mid-wave.
+constexpr double edge_ramp_seconds = 0.005;
 // Some of the soundfont's samples carry a DC offset; a high pass far below
 // hearing takes it out and gives the headroom back.
 constexpr double dc_cutoff_hz = 10.0;
@@ -214,6 +217,21 @@ void trim_silent_end(std::vector<float> &sound)
             sound[f * channels + c] *= static_cast<float>(frames - 1 - f) / fade;
 }
 
+// A raised-cosine ramp from exactly zero at the first frame and down to
+// exactly zero at the last.
+void ramp_edges(std::vector<float> &sound)
+{
+    const long ramp = std::lround(edge_ramp_seconds * sample_rate);
+    const long frames = static_cast<long>(sound.size() / channels);
+    for (long f = 0; f < std::min(ramp, frames); ++f) {
+        const float gain = static_cast<float>(0.5 - 0.5 * std::cos(M_PI * f / ramp));
+        for (int c = 0; c < channels; ++c) {
+            sound[f * channels + c] *= gain;
+            sound[(frames - 1 - f) * channels + c] *= gain;
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<float> render(const piece &p, const std::string &soundfont)
@@ -224,5 +242,6 @@ std::vector<float> render(const piece &p, const std::string &soundfont)
     block_dc(sound, p.loops);
     if (!p.loops)
         trim_silent_end(sound);
+    ramp_edges(sound);
     return sound;
 }

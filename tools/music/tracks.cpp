@@ -411,7 +411,10 @@ piece compose_finale()
 
     // Bars 41-49: the coda slows to a last, long A.
     auto coda = chords("Dmaj9:4 E6 F#m9 Dmaj7 | Esus4:2 E:2 A:4 Dmaj7 Esus4:2 E:2 | A:4", bar(41));
-    play(strings, pad(coda, 50, 72, 4, 54), 114, 0.0);
+    // The strings hold that A on, quietly, under the closing bars, whose
+    // fade is the music's own ending.
+    auto coda_held = chords("Dmaj9:4 E6 F#m9 Dmaj7 | Esus4:2 E:2 A:4 Dmaj7 Esus4:2 E:2 | A:14", bar(41));
+    play(strings, pad(coda_held, 50, 72, 4, 54), 114, 0.0);
     play(warm, pad(coda, 52, 72, 4, 44), 115);
     play(horn, pad(coda, 50, 64, 2, 48), 116, 0.0);
     play(harp, arpeggio(coda, slow_rise, 1.0, 45, 6.0, 48), 117);
