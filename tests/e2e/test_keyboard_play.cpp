@@ -11,6 +11,7 @@
 #include "arranged_deal.h"
 #include "board/patterns.h"
 #include "game_screen.h"
+#include "player.h"
 #include "progress_file.h"
 #include "time_limits.h"
 
@@ -23,7 +24,6 @@ constexpr int start_column = cursor_start_column, start_row = cursor_start_row;
 // At "5" a slide takes about 0.7 s: a hold of 1.5 s makes two to four.
 constexpr auto held_slide_hold = 1500ms;
 constexpr auto after_release_watch = 1500ms;
-constexpr auto drag_hold = 60ms;
 constexpr double least_contrast = 3.0;
 
 // A point on the cursor's dark ring and on its gold ring, at the middle of
@@ -155,11 +155,20 @@ struct history_step
     line_move drag;
 };
 
-testing::AssertionResult make_step(session &s, const history_step &step, const image &before)
+// A drag is let go as soon as its line moves (as the automatic player
+// does), so that it makes one slide, and checked to have made one.
+testing::AssertionResult make_step(session &s, const tile_looks &looks, const history_step &step, const image &before)
 {
     if (step.keys.empty()) {
         const int line = std::max(0, distinct_line(board_of(before), step.drag));
-        return drag_line(s, step.drag, line, drag_hold);
+        int cells = -1;
+        image after;
+        if (auto dragged = drag_move(s, looks, {step.drag, line}, before, cells, after); !dragged)
+            return dragged;
+        if (cells != 1)
+            return testing::AssertionFailure() << "a drag " << name_of(step.drag) << " moved its line " << cells
+                                               << " cells; " << save_shot(s, after, "drag");
+        return testing::AssertionSuccess();
     }
     for (const std::string &k : step.keys)
         if (auto pressed = tap(s, k); !pressed)
@@ -202,10 +211,13 @@ TEST(keyboard_play, ten_mixed_slides_undone_bring_back_the_deal_and_redone_the_l
         {{}, line_move::row_left},
         {{"Right", "Right", "shift+Up"}, {}},
     };
+    tile_looks looks;
+    ASSERT_TRUE(learn_tile_looks(seen.dealt, looks));
     std::vector<board_colours> boards{board_of(seen.dealt)};
+    std::vector<bool> looked{true};
     image now = seen.dealt;
     for (size_t k = 0; k < steps.size(); ++k) {
-        ASSERT_TRUE(make_step(s, steps[k], now)) << "step " << k + 1;
+        ASSERT_TRUE(make_step(s, looks, steps[k], now)) << "step " << k + 1;
         ASSERT_TRUE(wait_for_still_board(s, now));
         ASSERT_FALSE(pulsing(now)) << "the level came out solved";
         if (steps[k].keys.empty())
@@ -213,14 +225,18 @@ TEST(keyboard_play, ten_mixed_slides_undone_bring_back_the_deal_and_redone_the_l
         // A step of two slides is two steps of the history; its middle board
         // is not looked at.
         if (steps[k].keys.size() == 2 && steps[k].keys[0] == steps[k].keys[1])
+        {
             boards.push_back({});
+            looked.push_back(false);
+        }
         boards.push_back(board_of(now));
+        looked.push_back(true);
     }
     ASSERT_EQ(boards.size(), 11u) << "ten slides";
 
     const std::string undo_keys[] = {"ctrl+z", "BackSpace"}, redo_keys[] = {"ctrl+y", "ctrl+shift+z"};
     for (size_t k = boards.size() - 1; k > 0; --k) {
-        if (k - 1 == 6) {  // the middle of the double step: only its count of slides is known
+        if (!looked[k - 1]) {  // the middle of the double step, not looked at
             ASSERT_TRUE(tap(s, undo_keys[k % 2]));
             continue;
         }
@@ -228,7 +244,7 @@ TEST(keyboard_play, ten_mixed_slides_undone_bring_back_the_deal_and_redone_the_l
     }
     EXPECT_TRUE(board_after(s, "ctrl+z", boards[0], "an undo past the level's start"));
     for (size_t k = 1; k < boards.size(); ++k) {
-        if (k == 7) {
+        if (!looked[k]) {
             ASSERT_TRUE(tap(s, redo_keys[k % 2]));
             continue;
         }
