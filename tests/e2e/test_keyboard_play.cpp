@@ -25,6 +25,7 @@ constexpr int start_column = cursor_start_column, start_row = cursor_start_row;
 constexpr auto held_slide_hold = 1500ms;
 constexpr auto after_release_watch = 1500ms;
 constexpr double least_contrast = 3.0;
+constexpr int all_colours_level = 21;  // the first level with all six tile colours
 
 // A point on the cursor's dark ring and on its gold ring, at the middle of
 // a cell's left side, and one on the tile just inside them.
@@ -308,8 +309,10 @@ TEST(keyboard_play, s_sets_the_speed_and_a_held_shift_arrow_repeats_until_let_go
 TEST(keyboard_play, the_cursor_stands_out_on_every_tile_colour)
 {
     for (int depth : {16, 24}) {
+        game_setup setup;
+        setup.progress = progress_text(all_colours_level);
         session s;
-        ASSERT_TRUE(start_session(s, depth, {}, test_folder() + "/" + std::to_string(depth)));
+        ASSERT_TRUE(start_session(s, depth, setup, test_folder() + "/" + std::to_string(depth)));
         ASSERT_TRUE(find_game_window(s, window_limit));
         opening seen;
         ASSERT_TRUE(play_to_first_level(s, seen));
