@@ -26,13 +26,13 @@ constexpr int drag_tolerance = 14;
 
 void game::poll_mouse()
 {
-    hover_zone = zone_none;
-    mouse_snapshot_input = mark_input();
     // A release the library never saw (the window was hidden when it came)
     // is asked of the server when the window comes back and on every repeat
     // of a held drag.
     if (window_came_back() || drag_repeats())
         drop_stuck_left_button();
+    hover_zone = zone_none;
+    mouse_snapshot_input = mark_input();
     // A press released again since the last poll still counts, in this pass.
     const int b = mouse_b | take_pressed_buttons();
     if (mouse_x != mouse_snapshot.x || mouse_y != mouse_snapshot.y || b != mouse_snapshot.b) {
