@@ -93,8 +93,10 @@ testing::AssertionResult keys_to_first_level(session &s, image &dealt)
     auto gone = [](const image &p) { return !continue_shown(p); };
     if (auto rolled = wait_until(s, "Enter to take the title away", screen_limit, gone); !rolled)
         return rolled;
-    if (auto shown = wait_until(s, "the rules page's DALEJ", title_limit, continue_shown); !shown)
+    image rules;
+    if (auto shown = wait_until(s, "the rules page's DALEJ", title_limit, continue_shown, &rules); !shown)
         return shown;
+    save_shot(s, rules, "rules page");
     if (auto pressed = tap(s, "space"); !pressed)
         return pressed;
     if (auto goal = wait_until(s, "Space to lead on to the goal board", deal_limit, goal_before_deal); !goal)
