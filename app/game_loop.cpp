@@ -3,10 +3,13 @@
 
 #include <allegro.h>
 
+#include "board/key_cursor.h"
+#include "board/keyboard.h"
 #include "board/layout.h"
 #include "board/level_setup.h"
 #include "board/patterns.h"
 #include "board/pointer.h"
+#include "board/slides.h"
 #include "board/speed_button.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -41,13 +44,13 @@ static void draw_close_button()
                        close_button_at);
 }
 
-// Nothing in a pass changes without input, but for a held drag, which
-// shifts its line again on every pass: otherwise the loop sleeps until the
-// pointer, a key or the close request wakes it.
+// Nothing in a pass changes without input, but for a held drag or a held
+// Shift+arrow, which shift their line again on every pass: otherwise the
+// loop sleeps until the pointer, a key or the close request wakes it.
 static void wait_for_next_pass()
 {
     input_mark since_snapshot = mouse_snapshot_input;
-    if (drag_repeats())
+    if (drag_repeats() || key_slide_repeats())
         pause_for(poll_pause_ms);
     else
         wait_for_input(since_snapshot);
@@ -62,7 +65,12 @@ static void play_until_solved()
         game::poll_mouse();
         handle_speed_button();
         handle_board_drag();
+        if (key_slide_repeats())
+            repeat_key_slide();
+        handle_board_keys();
         if (matched_count == cell_count) {
+            // The solved board goes on without the cursor.
+            hide_key_cursor();
             pause_for(poll_pause_ms);
             return;
         }
@@ -92,6 +100,8 @@ void run_level_loop()
         present();
         show_pointer(arrow_sprite);
         reset_gesture();
+        reset_board_keys();
+        clear_history(level_history);
         play_until_solved();
         finish_level();
     }

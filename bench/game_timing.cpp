@@ -32,6 +32,7 @@
 #include "resources/levels.h"
 #include "session.h"
 #include "time_limits.h"
+#include "x_pointer.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ struct figures
     double level_curtain = not_measured;
     double rules_curtain = not_measured;
     double crossing_cpu = not_measured;  // %, the finale's figure crossing the screen
+    double key_slide_ms = not_measured;  // Shift+arrow pressed to its row's first step shown
+    double cursor_idle_cpu = not_measured;  // %, idle with the keyboard's cursor shown
 };
 
 // Filled by the cases, keyed by who and depth; printed once all have run.
@@ -295,11 +298,15 @@ TEST_P(GameTiming, Figures)
     const double idle_cpu = idle_cpu_of(s.game->pid);
     const long rss = peak_rss_kb(s.game->pid);
 
-    // The level-complete and the crossing's figures come from cases of their own.
+    // The other figures come from cases of their own.
     figures &f = measured[{"Kesmora", depth}];
-    const figures others = f;
-    f = {window_up,  rss / 1024.0, idle_cpu,      others.complete_cpu, others.leave_time,
-         speed1,     speed5,       level_curtain, rules_curtain,       others.crossing_cpu};
+    f.window_up = window_up;
+    f.peak_rss = rss / 1024.0;
+    f.idle_cpu = idle_cpu;
+    f.shift_1 = speed1;
+    f.shift_5 = speed5;
+    f.level_curtain = level_curtain;
+    f.rules_curtain = rules_curtain;
     hold_key(*s.display, "Escape");
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
 }
@@ -388,6 +395,49 @@ TEST_P(PeerFigures, Figures)
     ASSERT_GT(window_up, 0) << "the peer's window never came up";
 }
 
+// Shift+Right pressed (through XTest, as the test's own connection sends
+// it) to the first step of the cursor's row on the screen, in ms; the
+// median of five.
+double median_key_slide_ms(session &s)
+{
+    const region row{board_x, cell_y(cursor_start_row) + cell_size / 3, board_width, 1};
+    std::vector<double> delays;
+    for (int n = 0; n < 5; ++n) {
+        image before;
+        if (!wait_for_still_board(s, before))
+            return not_measured;
+        const image line = grab_window(*s.display, s.window, row);
+        const auto pressed = clock_type::now();
+        fake_key(s, "Shift_L", true);
+        fake_key(s, "Right", true);
+        while (seconds_since(pressed) < 2 && same_colours(grab_window(*s.display, s.window, row).pixels, line.pixels))
+            ;
+        delays.push_back(seconds_since(pressed) * 1000);
+        fake_key(s, "Right", false);
+        fake_key(s, "Shift_L", false);
+    }
+    std::sort(delays.begin(), delays.end());
+    return delays[delays.size() / 2];
+}
+
+// Keyboard play: how soon a key's slide starts, and idling with the cursor shown.
+TEST_P(GameTiming, KeyboardPlay)
+{
+    const int depth = GetParam();
+    session s;
+    ASSERT_TRUE(start_session(s, depth));
+    ASSERT_TRUE(find_game_window(s, std::chrono::seconds(10)));
+    opening seen;
+    ASSERT_TRUE(play_to_first_level(s, seen));
+    ASSERT_TRUE(move_to(s, idle_point));
+    ASSERT_TRUE(hold_key(*s.display, "Up"));  // shows the cursor
+    figures &f = measured[{"Kesmora", depth}];
+    f.key_slide_ms = median_key_slide_ms(s);
+    f.cursor_idle_cpu = idle_cpu_of(s.game->pid);
+    hold_key(*s.display, "Escape");
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+}
+
 INSTANTIATE_TEST_SUITE_P(Depth, GameTiming, ::testing::Values(16, 24));
 INSTANTIATE_TEST_SUITE_P(Depth, PeerFigures, ::testing::Values(16, 24));
 
@@ -419,6 +469,8 @@ constexpr table_row table_rows[] = {
     {"shift at \"1\" / ideal", "≤ 1.05", "%.3f", &figures::shift_1, 1.05, 1.05},
     {"shift at \"5\" / ideal", "≤ 1.03", "%.3f", &figures::shift_5, 1.03, 1.03},
     {"level curtain / ideal", "≤ 1.10 (16) 1.12 (24)", "%.3f", &figures::level_curtain, 1.10, 1.12},
+    {"Shift+arrow to the slide's first step", "≤ 16.7 ms", "%.1f ms", &figures::key_slide_ms, 16.7, 16.7},
+    {"CPU while idle, cursor shown", "≤ 2.5 %", "%.1f %%", &figures::cursor_idle_cpu, 2.5, 2.5},
     {"rules curtain / ideal", "≤ 1.30 (16) 1.55 (24)", "%.3f", &figures::rules_curtain, 1.30, 1.55},
     {"CPU, finale crossing", "≤ 5 %", "%.1f %%", &figures::crossing_cpu, 5, 5},
 };

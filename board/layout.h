@@ -48,6 +48,18 @@ constexpr region board_zone{board_x + 1, board_y + 1, board_width - 1, board_hei
 constexpr region close_zone{758, 19, 24, 22};
 constexpr region speed_zone{25, 54, 27, 23};
 
+// --- keyboard cursor ----------------------------------------------------------
+// A frame inside one cell: a dark ring that stands out from every tile face
+// (at least 3 : 1) with a gold ring inside it.
+
+constexpr int cursor_inset = 2;        // from the cell's edge to the frame
+constexpr int cursor_dark_width = 3;
+constexpr int cursor_gold_width = 2;
+constexpr rgb cursor_dark_colour{0, 0, 0};
+constexpr rgb cursor_gold_colour{220, 200, 20};
+constexpr int cursor_start_column = board_columns / 2;
+constexpr int cursor_start_row = board_rows / 2;
+
 // --- goal thumbnail -----------------------------------------------------------
 
 constexpr int thumb_x = 70;

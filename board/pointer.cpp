@@ -5,7 +5,9 @@
 
 #include "board/layout.h"
 #include "board/level_setup.h"
-#include "board/shifts.h"
+#include "board/key_cursor.h"
+#include "board/slides.h"
+#include "platform/button_check.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 
@@ -24,6 +26,11 @@ constexpr int drag_tolerance = 14;
 
 void game::poll_mouse()
 {
+    // A release the library never saw (the window was hidden when it came)
+    // is asked of the server when the window comes back and on every repeat
+    // of a held drag.
+    if (window_came_back() || drag_repeats())
+        drop_stuck_left_button();
     hover_zone = zone_none;
     mouse_snapshot_input = mark_input();
     // A press released again since the last poll still counts, in this pass.
@@ -95,22 +102,16 @@ void handle_board_drag()
 
     // Every set flag fires on every pass, so a held drag keeps shifting.
     const int row = (y - board_y) / cell_size, column = (x - board_x) / cell_size;
-    if (drag_left) {
-        shift_line = row;
-        shift_row_left();
-    }
-    if (drag_right) {
-        shift_line = row;
-        shift_row_right();
-    }
-    if (drag_up) {
-        shift_line = column;
-        shift_column_up();
-    }
-    if (drag_down) {
-        shift_line = column;
-        shift_column_down();
-    }
+    if (drag_left || drag_right || drag_up || drag_down)
+        hide_key_cursor();
+    if (drag_left)
+        play_slide({slide_way::row_left, row});
+    if (drag_right)
+        play_slide({slide_way::row_right, row});
+    if (drag_up)
+        play_slide({slide_way::column_up, column});
+    if (drag_down)
+        play_slide({slide_way::column_down, column});
     count_matches();
     present();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "board/speed_button.h"
 
+#include "board/key_bindings.h"
 #include "board/layout.h"
 #include "board/pointer.h"
 #include "platform/graphics.h"
@@ -25,9 +26,38 @@ static void show_speed_digit(rgb colour)
         print_speed_digit(screen, colour);
 }
 
+// Lit by the S key: the digit goes back to normal once the key is up,
+// wherever the pointer is.
+static bool lit_by_key;
+
+static void cycle_speed()
+{
+    // The screen shows the new digit lit, back_buffer keeps it normal.
+    draw_sprite_region(screen, speed_button_sprite, speed_button_at);
+    speed_level = (speed_level + 1) % speed_count;
+    print_speed_digit(screen, speed_digit_lit);
+    speed_digit_shown = {};
+    draw_sprite_region(back_buffer, speed_button_sprite, speed_button_at);
+    print_speed_digit(back_buffer, speed_digit_normal);
+    play_click(click_volume_speed, click_pitch_speed);
+}
+
+void cycle_speed_by_key()
+{
+    cycle_speed();
+    lit_by_key = true;
+}
+
 void handle_speed_button()
 {
     const int pixel = getpixel(screen, mouse_snapshot.x, mouse_snapshot.y);
+    if (lit_by_key) {
+        if (key_held(key_speed))
+            return;
+        lit_by_key = false;
+        if (hover_zone != zone_speed)
+            show_speed_digit(speed_digit_normal);
+    }
     if (hover_zone == zone_none) {
         show_speed_digit(speed_digit_normal);
         return;
@@ -39,14 +69,7 @@ void handle_speed_button()
     if (mouse_snapshot.b != 1)
         return;
 
-    // The screen shows the new digit lit, back_buffer keeps it normal.
-    draw_sprite_region(screen, speed_button_sprite, speed_button_at);
-    speed_level = (speed_level + 1) % speed_count;
-    print_speed_digit(screen, speed_digit_lit);
-    speed_digit_shown = {};
-    draw_sprite_region(back_buffer, speed_button_sprite, speed_button_at);
-    print_speed_digit(back_buffer, speed_digit_normal);
-    play_click(click_volume_speed, click_pitch_speed);
+    cycle_speed();
     input_mark mark = mark_input();
     while (mouse_b != 0) {
         leave_if_asked();

@@ -234,9 +234,19 @@ copy_price screen_copy_price()
 
 unsigned long present_count;
 
+// What present() draws over the composition; null for nothing.
+static overlay_drawer present_overlay;
+
+void set_present_overlay(overlay_drawer draw)
+{
+    present_overlay = draw;
+}
+
 void present()
 {
     blit(back_buffer, screen, 0, 0, 0, 0, back_buffer->w, back_buffer->h);
+    if (present_overlay)
+        present_overlay(screen);
     ++present_count;
     draw_mute_mark(0, back_buffer->h);
     send_frame();

@@ -52,6 +52,11 @@ copy_price screen_copy_price();
 
 // Copies the whole composition to the screen.
 void present();
+// Drawn onto the screen after every whole present and never into the
+// composition, so nothing that reads the composition sees it; null for none.
+using overlay_drawer = void (*)(BITMAP *target);
+void set_present_overlay(overlay_drawer draw);
+
 // Copies rows y .. y + h - 1 of the composition to the screen, for a screen
 // that already shows the rest of it.
 void present_rows(int y, int h);

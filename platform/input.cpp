@@ -5,13 +5,18 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 
+#include "platform/button_check.h"
 #include "platform/mute_mark.h"
 
 namespace
 {
 constexpr int release_bit = 0x80;
+constexpr int scancode_bits = 0x7f;
+// More presses than a player makes between two polls; beyond, they are dropped.
+constexpr std::size_t key_queue_limit = 32;
 
 // Written by the graphics library's input thread, read by the game's.
 std::mutex input_mutex;
@@ -21,6 +26,11 @@ std::atomic<int> pressed_buttons;
 std::atomic<bool> escape_seen;
 std::atomic<bool> close_seen;
 std::atomic<int> mute_toggles;
+std::deque<key_press> key_presses;  // under input_mutex
+
+// The library's input thread only: which keys it last saw go down, so a
+// window system's repeat of a held key is told from a press.
+bool key_down[scancode_bits + 1];
 
 // The game's thread only.
 bool escape_ignored;
@@ -51,12 +61,28 @@ void on_mouse(int flags)
     note_input();
 }
 
+bool modifier_down(int left, int right)
+{
+    return key[left] || key[right];
+}
+
 void on_key(int scancode)
 {
     if (scancode == KEY_ESC)
         escape_seen = true;
-    if (scancode == KEY_M)
+    const int code = scancode & scancode_bits;
+    const bool released = (scancode & release_bit) != 0;
+    const bool repeat = !released && key_down[code];
+    key_down[code] = !released;
+    // Held, M toggles once.
+    if (!released && !repeat && code == KEY_M)
         ++mute_toggles;
+    if (!released && !repeat) {
+        std::lock_guard<std::mutex> hold(input_mutex);
+        if (key_presses.size() < key_queue_limit)
+            key_presses.push_back({code, modifier_down(KEY_LSHIFT, KEY_RSHIFT),
+                                   modifier_down(KEY_LCONTROL, KEY_RCONTROL)});
+    }
     note_input();
 }
 
@@ -72,6 +98,7 @@ void watch_input()
     mouse_callback = on_mouse;
     keyboard_lowlevel_callback = on_key;
     set_close_button_callback(on_close_button);
+    watch_window_return();
 }
 
 int take_pressed_buttons()
@@ -82,6 +109,28 @@ int take_pressed_buttons()
 void forget_presses()
 {
     pressed_buttons = 0;
+    std::lock_guard<std::mutex> hold(input_mutex);
+    key_presses.clear();
+}
+
+bool take_key_press(key_press &out)
+{
+    std::lock_guard<std::mutex> hold(input_mutex);
+    if (key_presses.empty())
+        return false;
+    out = key_presses.front();
+    key_presses.pop_front();
+    return true;
+}
+
+bool key_held(int scancode)
+{
+    return key[scancode] != 0;
+}
+
+bool shift_held()
+{
+    return modifier_down(KEY_LSHIFT, KEY_RSHIFT);
 }
 
 input_mark mark_input()
@@ -143,7 +192,7 @@ extern "C" void pause_for(unsigned ms)
 
 void forget_input()
 {
-    pressed_buttons = 0;
+    forget_presses();
     mute_toggles = 0;
     escape_seen = false;
     close_seen = false;

@@ -15,7 +15,7 @@ void watch_input();
 // The buttons (bit 0 left, 1 right, 2 middle) pressed since they were last
 // taken or forgotten.
 int take_pressed_buttons();
-// A waiting screen counts only the clicks made while it waits.
+// A waiting screen counts only the clicks and keys pressed while it waits.
 void forget_presses();
 
 // Every input event counts one; a mark is the count at some moment. Each
@@ -28,6 +28,20 @@ input_mark mark_input();
 // the mark on to the input counted; true when input came.
 bool wait_for_input(input_mark &mark, input_deadline deadline);
 bool wait_for_input(input_mark &mark);
+
+// A key going down, with the modifiers held as it did. The window system's
+// own repeats of a held key are not presses.
+struct key_press
+{
+    int scancode;
+    bool shift, ctrl;
+};
+// The oldest key pressed since presses were last taken or forgotten.
+bool take_key_press(key_press &out);
+// The key is down now.
+bool key_held(int scancode);
+// Shift is down now.
+bool shift_held();
 
 // Esc is held, or was pressed since the game started.
 bool escape_pressed();

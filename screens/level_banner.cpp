@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "board/keyboard.h"
 #include "board/level_setup.h"
 #include "board/patterns.h"
 #include "platform/area_fill.h"
@@ -198,7 +199,7 @@ static bool draw_caption(pulse_areas &areas)
 }
 
 // Pulses the board and its frame in green until any mouse button is held
-// or clicked; a button still held from the last move ends it before the
+// or clicked, or Enter or Space is pressed; a button still held from the last move ends it before the
 // first pass. Leaves the last pass in spare_frame and on the screen.
 static void pulse_until_button()
 {
@@ -208,7 +209,7 @@ static void pulse_until_button()
     int g = pulse_start_green;
     bool rising = true;
     forget_presses();
-    while ((mouse_b | take_pressed_buttons()) == 0) {
+    while ((mouse_b | take_pressed_buttons()) == 0 && !go_on_key_pressed()) {
         g += rising ? pulse_step : -pulse_step;
         if (g > pulse_top)
             rising = false;

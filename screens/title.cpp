@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/keyboard.h"
 #include "board/pointer.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -125,7 +126,7 @@ void wait_next_button()
             draw_continue_frame(continue_frame_colour);
             lit = false;
         }
-        if (inside_frame(m) && m.b == 1)
+        if ((inside_frame(m) && m.b == 1) || go_on_key_pressed())
             break;
         pause_for(button_poll_ms);
     }

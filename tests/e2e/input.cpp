@@ -13,6 +13,7 @@ namespace
 {
 constexpr auto xdotool_limit = std::chrono::seconds(5);
 constexpr auto key_hold = std::chrono::milliseconds(250);
+constexpr auto key_tap = std::chrono::milliseconds(60);
 constexpr int move_attempts = 3;
 
 bool wait_child(pid_t pid)
@@ -96,4 +97,21 @@ bool hold_key(const x_display &x, const std::string &key)
     const bool down = press_key(x, key);
     std::this_thread::sleep_for(key_hold);
     return release_key(x, key) && down;
+}
+
+bool tap_key(const x_display &x, const std::string &key)
+{
+    const bool down = press_key(x, key);
+    std::this_thread::sleep_for(key_tap);
+    return release_key(x, key) && down;
+}
+
+bool unmap_window(const x_display &x, const x_window &w)
+{
+    return run_xdotool(x, {"windowunmap", std::to_string(w.id)});
+}
+
+bool map_window(const x_display &x, const x_window &w)
+{
+    return run_xdotool(x, {"windowmap", std::to_string(w.id)});
 }

@@ -21,3 +21,12 @@ bool release_key(const x_display &x, const std::string &key);
 
 // Holds a key long enough for a game that polls it between longer jobs.
 bool hold_key(const x_display &x, const std::string &key);
+
+// Presses and releases a key (or a combination such as "shift+Left") with a
+// short hold: shorter than a slide at the fastest speed, so a slide's key is
+// up before the slide could repeat.
+bool tap_key(const x_display &x, const std::string &key);
+
+// Unmaps and maps the window again, as hiding it or switching desktops does.
+bool unmap_window(const x_display &x, const x_window &w);
+bool map_window(const x_display &x, const x_window &w);

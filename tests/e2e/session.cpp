@@ -56,11 +56,6 @@ bool frame_shown(const image &picture, rgb colour)
     return true;
 }
 
-bool continue_shown(const image &picture)
-{
-    return frame_shown(picture, continue_frame_colour) || frame_shown(picture, continue_frame_lit_colour);
-}
-
 point continue_inside()
 {
     return {(continue_frame_top_left.x + continue_frame_bottom_right.x) / 2,
@@ -68,6 +63,11 @@ point continue_inside()
 }
 
 }  // namespace
+
+bool continue_shown(const image &picture)
+{
+    return frame_shown(picture, continue_frame_colour) || frame_shown(picture, continue_frame_lit_colour);
+}
 
 std::string test_folder()
 {

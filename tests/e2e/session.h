@@ -83,6 +83,9 @@ struct opening
     image dealt;  // the dealt board with its count
 };
 
+// The "DALEJ" button's frame is shown, lit or not.
+bool continue_shown(const image &picture);
+
 // Waits for the "DALEJ" button, moves into it and clicks it.
 testing::AssertionResult press_continue(session &s, image &before);
 

@@ -32,3 +32,10 @@ void left_button(session &s, bool down)
     XTestFakeButtonEvent(d, Button1, down ? True : False, CurrentTime);
     XSync(d, False);
 }
+
+void fake_key(session &s, const char *keysym_name, bool down)
+{
+    Display *d = s.display->connection;
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XStringToKeysym(keysym_name)), down ? True : False, CurrentTime);
+    XSync(d, False);
+}

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+// Playing from the keyboard: the cursor, slides, undo and redo, the speed.
+#pragma once
+
+// Acts on the keys pressed since the last pass, until the level is solved.
+void handle_board_keys();
+// A Shift+arrow slide is still held: the next pass slides its line again,
+// as a held drag does.
+bool key_slide_repeats();
+// Slides the held Shift+arrow's line again.
+void repeat_key_slide();
+// Forgets the held slide, for a level's start.
+void reset_board_keys();
+
+// Enter or Space was pressed since presses were last taken or forgotten.
+bool go_on_key_pressed();

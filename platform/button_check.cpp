@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#include "platform/button_check.h"
+
+#include <allegro.h>
+
+#include <atomic>
+#include <cstdlib>
+
+// The library's X state and its button state are read through its installed
+// headers, as laid out in the 4.4 releases this was written against.
+#if ALLEGRO_VERSION == 4 && ALLEGRO_SUB_VERSION == 4
+#define KESMORA_ASK_X_SERVER 1
+#include <xalleg.h>
+#else
+#define KESMORA_ASK_X_SERVER 0
+#endif
+
+namespace
+{
+// Set by the library's thread on a switch back in, taken by the game's.
+std::atomic<bool> focus_returned;
+// The game's thread: whether the pointer was over the window at the last look.
+bool pointer_was_in = true;
+
+void on_switch_in()
+{
+    focus_returned = true;
+}
+
+bool asking_allowed()
+{
+    static const bool forced_off = std::getenv("KESMORA_LIBRARY_BUTTONS") != nullptr;
+    return KESMORA_ASK_X_SERVER && !forced_off;
+}
+
+#if KESMORA_ASK_X_SERVER
+bool left_button_up_on_server()
+{
+    if (!gfx_driver || gfx_driver->id != GFX_XWINDOWS || !_xwin.display || _xwin.window == None)
+        return false;
+    Window root, child;
+    int root_x, root_y, x, y;
+    unsigned int buttons = 0;
+    XLOCK();
+    const Bool same_screen =
+        XQueryPointer(_xwin.display, _xwin.window, &root, &child, &root_x, &root_y, &x, &y, &buttons);
+    XUNLOCK();
+    return same_screen && (buttons & Button1Mask) == 0;
+}
+
+void release_left_button()
+{
+    _mouse_b &= ~1;
+    mouse_b = mouse_b & ~1;
+}
+#else
+bool left_button_up_on_server() { return false; }
+void release_left_button() {}
+#endif
+}  // namespace
+
+void watch_window_return()
+{
+    set_display_switch_callback(SWITCH_IN, on_switch_in);
+}
+
+bool window_came_back()
+{
+    const bool pointer_in = mouse_on_screen() != 0;
+    const bool entered = pointer_in && !pointer_was_in;
+    pointer_was_in = pointer_in;
+    return focus_returned.exchange(false) || entered;
+}
+
+bool drop_stuck_left_button()
+{
+    if (!asking_allowed() || (mouse_b & 1) == 0 || !left_button_up_on_server())
+        return false;
+    release_left_button();
+    return true;
+}
