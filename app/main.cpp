@@ -7,6 +7,8 @@
 #include "app/system.h"
 #include "board/background.h"
 #include "platform/graphics.h"
+#include "platform/window.h"
+#include "platform/loading.h"
 #include "platform/input.h"
 #include "resources/folder_lock.h"
 #include "resources/progress.h"

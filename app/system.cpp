@@ -12,6 +12,8 @@
 #include "app/data_check.h"
 #include "board/layout.h"
 #include "platform/graphics.h"
+#include "platform/window.h"
+#include "platform/loading.h"
 #include "platform/input.h"
 #include "resources/data_files.h"
 #include "resources/text_slots.h"

@@ -7,6 +7,7 @@
 #include "board/level_setup.h"
 #include "board/shifts.h"
 #include "platform/graphics.h"
+#include "platform/presenter.h"
 #include "platform/input.h"
 
 mouse_state mouse_snapshot;

@@ -4,6 +4,7 @@
 #include "board/layout.h"
 #include "board/pointer.h"
 #include "platform/graphics.h"
+#include "platform/presenter.h"
 #include "platform/input.h"
 #include "resources/music.h"
 

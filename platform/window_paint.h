@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/values.h"
+#include "platform/points_regions_colours.h"
 
 // A shape in the window: a clip of rectangles in the X server.
 struct window_stencil

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/presenter.h"
 #include "platform/input.h"
 
 // Paints every even column of rows first..last of prev_frame (clipped to

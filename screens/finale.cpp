@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/loading.h"
 #include "platform/input.h"
 #include "resources/music.h"
 #include "screens/curtain.h"

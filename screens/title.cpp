@@ -8,6 +8,9 @@
 
 #include "board/pointer.h"
 #include "platform/graphics.h"
+#include "platform/window.h"
+#include "platform/loading.h"
+#include "platform/presenter.h"
 #include "platform/input.h"
 #include "resources/data_files.h"
 #include "resources/music.h"

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/loading.h"
 #include "resources/audio.h"
 #include "resources/music.h"
 #include "screens/finale.h"

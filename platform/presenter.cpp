@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include "platform/presenter.h"
+
+#include <chrono>
+
+#include "platform/graphics.h"
+#include "platform/window.h"
+
+// The library sends its drawing to the X server from its background thread,
+// at best every 10 ms, and skips a round whenever the game is drawing just
+// then: an animation would reach the window in lumps. Without a timer,
+// vsync() sends what is drawn and waits for the server to take it (with one,
+// it would also wait for a simulated retrace, and the timer's own wake-ups
+// send the drawing). A shift draws 600 frames a second at its fastest; the
+// server is asked for them at most every few milliseconds.
+constexpr auto frame_send_interval = std::chrono::milliseconds(4);
+
+static void send_frame()
+{
+    static std::chrono::steady_clock::time_point last_sent;
+    const auto now = std::chrono::steady_clock::now();
+    if (!pointer_timer_stopped() || now - last_sent < frame_send_interval)
+        return;
+    vsync();
+    last_sent = now;
+}
+
+copy_price screen_copy_price()
+{
+    constexpr copy_price same_depth{4000, 60}, converted{900, 28};
+    return desktop_color_depth() == bitmap_color_depth(screen) ? same_depth : converted;
+}
+
+unsigned long present_count;
+
+void present()
+{
+    blit(back_buffer, screen, 0, 0, 0, 0, back_buffer->w, back_buffer->h);
+    ++present_count;
+    send_frame();
+}
+
+void present_rows(int y, int h)
+{
+    blit(back_buffer, screen, 0, y, 0, y, back_buffer->w, h);
+    ++present_count;
+    send_frame();
+}
+
+bool needs_painting(painted_face &shown, long face)
+{
+    if (shown.face == face && shown.presents == present_count)
+        return false;
+    shown = {face, present_count};
+    return true;
+}
+
