@@ -8,8 +8,8 @@
 #include <X11/Xlib.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <xalleg.h>
 
-#include "platform/library_x.h"
 #include "platform/loading.h"
 
 // Set once the game's window is open: a failure then also shows a message box.
@@ -47,6 +47,8 @@ constexpr unsigned long background_poll_slack_ns = 9'000'000;
 
 void start_graphics_library()
 {
+    // The library names its window when it starts: the desktop entry's StartupWMClass.
+    xwin_set_window_name("kesmora", "Kesmora");
     leave_when_display_lost();
     const int own_slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     prctl(PR_SET_TIMERSLACK, background_poll_slack_ns, 0, 0, 0);
