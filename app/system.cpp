@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "platform/loading.h"
 #include "platform/input.h"
+#include "platform/presenter.h"
 #include "platform/sound_card.h"
 #include "resources/data_files.h"
 #include "resources/text_slots.h"
@@ -42,6 +43,7 @@ void init_system()
     install_mouse();
     install_keyboard();
     open_window(screen_width, screen_height, colour_depth);
+    start_presenter();
     watch_input();
     start_sound_card();
 

@@ -2,9 +2,38 @@
 #include "platform/presenter.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "platform/graphics.h"
+#include "platform/scaled_window.h"
 #include "platform/window.h"
+
+// The scale asked for on the command line; 0 lets the screen's size choose.
+static int requested_scale;
+
+void request_scale(int scale)
+{
+    requested_scale = scale;
+}
+
+// The scaled window copies every change of the library's screen into its own
+// window and sends frames with a flush alone. Without it (another library
+// release, or KESMORA_PLAIN_PRESENT=1) the library's own window shows the
+// picture at 1 x, sent as below.
+void start_presenter()
+{
+    const char *plain = std::getenv("KESMORA_PLAIN_PRESENT");
+    if (plain && plain[0] == '1')
+        return;
+    int screen_w = 0, screen_h = 0;
+    get_desktop_resolution(&screen_w, &screen_h);
+    open_scaled_window(requested_scale > 0 ? requested_scale : largest_scale_fitting(screen_w, screen_h));
+}
+
+const char *presenting_path()
+{
+    return scaled_window_open() ? "scaled" : "plain";
+}
 
 // The library sends its drawing to the X server from its background thread,
 // at best every 10 ms, and skips a round whenever the game is drawing just
@@ -17,6 +46,10 @@ constexpr auto frame_send_interval = std::chrono::milliseconds(4);
 
 static void send_frame()
 {
+    if (scaled_window_open()) {
+        flush_scaled_window();
+        return;
+    }
     static std::chrono::steady_clock::time_point last_sent;
     const auto now = std::chrono::steady_clock::now();
     if (!pointer_timer_stopped() || now - last_sent < frame_send_interval)

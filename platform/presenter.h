@@ -4,6 +4,17 @@
 
 #include "platform/rect_cover.h"
 
+// Shows the picture at this whole-number scale (1 to 4) once the window opens;
+// without it the largest scale that fits the screen is taken.
+void request_scale(int scale);
+
+// Takes over the open window: from now on every change to the screen reaches
+// the window at the scale.
+void start_presenter();
+
+// Which way frames reach the window: "scaled" or "plain".
+const char *presenting_path();
+
 // What a copy to the screen costs beyond its pixels, in pixels' worth, as
 // the level-complete wait measured it. On a display of another depth every
 // pixel is converted too, so there a call weighs less against its pixels.

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: MIT
+#include "platform/scaled_window.h"
+
+#include <allegro.h>
+
+#include <algorithm>
+
+// The library's X state, through its installed headers, read as the 4.4
+// release lays it out; any other release keeps the library's own window.
+#if ALLEGRO_VERSION == 4 && ALLEGRO_SUB_VERSION == 4 && defined(ALLEGRO_WITH_XWINDOWS)
+#define KESMORA_SCALED_WINDOW 1
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xalleg.h>
+#include <X11/extensions/XShm.h>
+#endif
+
+// Room left on the screen for the window manager's frame and a panel.
+constexpr int frame_room = 80;
+constexpr int picture_w = 800, picture_h = 600;
+
+int largest_scale_fitting(int screen_w, int screen_h)
+{
+    return std::max(1, std::min((screen_w - frame_room) / picture_w, (screen_h - frame_room) / picture_h));
+}
+
+#ifdef KESMORA_SCALED_WINDOW
+
+namespace
+{
+// The one scaled window: its X window, its image and where the picture sits.
+struct scaled_state
+{
+    Window window = None;
+    GC gc = nullptr;
+    XImage *image = nullptr;
+    XShmSegmentInfo shm{};
+    bool shared = false;
+    picture_place place;
+    void (*library_screen_to_buffer)(int, int, int, int) = nullptr;
+    void (*library_mouse_interrupt)(int, int, int, int, int) = nullptr;
+};
+scaled_state scaled;  // the scaled window, opened once
+
+// Copies picture rows [y, y + h) and columns [x, x + w) of the library's
+// image into the scaled image, each pixel an s x s block.
+template <typename pixel> void scale_rows(int x, int y, int w, int h)
+{
+    const int s = scaled.place.scale;
+    const XImage *from = _xwin.ximage;
+    for (int row = y; row < y + h; ++row) {
+        const auto *src = reinterpret_cast<const pixel *>(from->data + row * from->bytes_per_line) + x;
+        char *first_line = scaled.image->data + (scaled.place.y + row * s) * scaled.image->bytes_per_line;
+        auto *dst = reinterpret_cast<pixel *>(first_line) + scaled.place.x + x * s;
+        for (int i = 0; i < w; ++i)
+            std::fill_n(dst + i * s, s, src[i]);
+        for (int k = 1; k < s; ++k)
+            std::copy_n(first_line + (scaled.place.x + x * s) * sizeof(pixel), w * s * sizeof(pixel),
+                        first_line + k * scaled.image->bytes_per_line + (scaled.place.x + x * s) * sizeof(pixel));
+    }
+}
+
+void put_region(int x, int y, int w, int h)
+{
+    const int s = scaled.place.scale;
+    const int wx = scaled.place.x + x * s, wy = scaled.place.y + y * s;
+    if (scaled.shared)
+        XShmPutImage(_xwin.display, scaled.window, scaled.gc, scaled.image, wx, wy, wx, wy, w * s, h * s, False);
+    else
+        XPutImage(_xwin.display, scaled.window, scaled.gc, scaled.image, wx, wy, wx, wy, w * s, h * s);
+}
+
+// The library calls this, under its X lock, for every region of its screen
+// that changed, then puts the region into its own window beneath ours.
+void copy_changed_region(int x, int y, int w, int h)
+{
+    scaled.library_screen_to_buffer(x, y, w, h);
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    w = std::min(w, picture_w - x);
+    h = std::min(h, picture_h - y);
+    if (w <= 0 || h <= 0)
+        return;
+    if (_xwin.ximage->bits_per_pixel == 16)
+        scale_rows<unsigned short>(x, y, w, h);
+    else
+        scale_rows<unsigned int>(x, y, w, h);
+    put_region(x, y, w, h);
+}
+
+// The window was uncovered: show the whole picture again.
+void redraw_window(int, int, int, int)
+{
+    XPutImage(_xwin.display, scaled.window, scaled.gc, scaled.image, 0, 0, 0, 0, scaled.image->width,
+              scaled.image->height);
+}
+
+// The library moves its pointer by the distance from where it last put it
+// (a picture position) to the event's place in the window. The event's place
+// is mapped back into the picture, so the library lands on that picture pixel.
+void map_pointer_motion(int dx, int dy, int dz, int dw, int buttons)
+{
+    const int s = scaled.place.scale;
+    const int wx = _mouse_x + dx, wy = _mouse_y + dy;
+    const int px = std::clamp((wx - scaled.place.x) / s, 0, picture_w - 1);
+    const int py = std::clamp((wy - scaled.place.y) / s, 0, picture_h - 1);
+    scaled.library_mouse_interrupt(px - _mouse_x, py - _mouse_y, dz, dw, buttons);
+}
+
+bool local_display()
+{
+    const char *name = DisplayString(_xwin.display);
+    return name && name[0] == ':';
+}
+
+bool make_shared_image(int w, int h)
+{
+    if (!local_display() || !XShmQueryExtension(_xwin.display))
+        return false;
+    XImage *image = XShmCreateImage(_xwin.display, _xwin.visual, _xwin.ximage->depth, ZPixmap, nullptr,
+                                    &scaled.shm, w, h);
+    if (!image)
+        return false;
+    scaled.shm.shmid = shmget(IPC_PRIVATE, image->bytes_per_line * h, IPC_CREAT | 0600);
+    if (scaled.shm.shmid < 0) {
+        XDestroyImage(image);
+        return false;
+    }
+    scaled.shm.shmaddr = image->data = static_cast<char *>(shmat(scaled.shm.shmid, nullptr, 0));
+    scaled.shm.readOnly = False;
+    const bool attached = image->data != reinterpret_cast<char *>(-1) && XShmAttach(_xwin.display, &scaled.shm);
+    XSync(_xwin.display, False);
+    // Marked for removal now: it goes when both sides have let go of it.
+    shmctl(scaled.shm.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+        XDestroyImage(image);
+        return false;
+    }
+    scaled.image = image;
+    return true;
+}
+
+void make_plain_image(int w, int h)
+{
+    const XImage *model = _xwin.ximage;
+    char *data = static_cast<char *>(calloc(static_cast<size_t>(h) * w * (model->bits_per_pixel / 8), 1));
+    scaled.image = XCreateImage(_xwin.display, _xwin.visual, model->depth, ZPixmap, 0, data, w, h,
+                                model->bits_per_pixel, 0);
+}
+
+void resize_library_window(int w, int h)
+{
+    XSizeHints *hints = XAllocSizeHints();
+    hints->flags = PMinSize | PMaxSize | PBaseSize;
+    hints->min_width = hints->max_width = hints->base_width = w;
+    hints->min_height = hints->max_height = hints->base_height = h;
+    XSetWMNormalHints(_xwin.display, _xwin.wm_window, hints);
+    XFree(hints);
+    XResizeWindow(_xwin.display, _xwin.wm_window, w, h);
+    XResizeWindow(_xwin.display, _xwin.window, w, h);
+}
+
+bool can_scale()
+{
+    return gfx_driver && gfx_driver->id == GFX_XWINDOWS && _xwin.display && _xwin.window != None && _xwin.ximage &&
+           _xwin.screen_to_buffer && (_xwin.ximage->bits_per_pixel == 16 || _xwin.ximage->bits_per_pixel == 32);
+}
+}  // namespace
+
+bool open_scaled_window(int scale)
+{
+    acquire_screen();
+    const bool can = can_scale();
+    if (can) {
+        const int w = picture_w * scale, h = picture_h * scale;
+        scaled.place.scale = scale;
+        if (!make_shared_image(w, h))
+            make_plain_image(w, h);
+        scaled.shared = scaled.image && scaled.image->obdata;
+        resize_library_window(w, h);
+        // Input passes through to the library's window beneath.
+        XSetWindowAttributes attributes{};
+        attributes.background_pixel = BlackPixel(_xwin.display, _xwin.screen);
+        attributes.event_mask = ExposureMask;
+        scaled.window = XCreateWindow(_xwin.display, _xwin.window, 0, 0, w, h, 0, CopyFromParent, InputOutput,
+                                      CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+        scaled.gc = XCreateGC(_xwin.display, scaled.window, 0, nullptr);
+        scaled.place.window = scaled.window;
+        XMapWindow(_xwin.display, scaled.window);
+        scaled.library_screen_to_buffer = _xwin.screen_to_buffer;
+        _xwin.screen_to_buffer = copy_changed_region;
+        _xwin_window_redrawer = redraw_window;
+        scaled.library_mouse_interrupt = _xwin_mouse_interrupt;
+        _xwin_mouse_interrupt = map_pointer_motion;
+        XFlush(_xwin.display);
+    }
+    release_screen();
+    return can;
+}
+
+void flush_scaled_window()
+{
+    acquire_screen();
+    XFlush(_xwin.display);
+    release_screen();
+}
+
+#else
+
+bool open_scaled_window(int)
+{
+    return false;
+}
+
+void flush_scaled_window()
+{
+}
+
+#endif
+
+bool scaled_window_open()
+{
+    return scaled_picture_place().window != 0;
+}
+
+picture_place scaled_picture_place()
+{
+#ifdef KESMORA_SCALED_WINDOW
+    return scaled.place;
+#else
+    return {};
+#endif
+}

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// The picture shown at a whole-number scale in an X window of the game's
+// own, laid over the graphics library's window. Every change the library
+// makes to its screen is copied there, each picture pixel an s x s block;
+// pointer positions come back divided by the scale. Built only for the
+// library version whose X state it reads; elsewhere nothing opens and the
+// library's own window shows the picture.
+#pragma once
+
+// Opens the scaled window over the library's window at `scale`; false when
+// this library, display or driver cannot have one.
+bool open_scaled_window(int scale);
+bool scaled_window_open();
+
+// Sends what has been drawn to the X server without waiting for an answer.
+void flush_scaled_window();
+
+// Where the picture lies in the scaled window.
+struct picture_place
+{
+    unsigned long window = 0;  // the X window, or 0 when none is open
+    int scale = 1;
+    int x = 0, y = 0;  // the picture's top-left corner in the window
+};
+picture_place scaled_picture_place();
+
+// The largest whole-number scale at which an 800 x 600 picture and a window
+// frame fit a screen of this size; at least 1.
+int largest_scale_fitting(int screen_w, int screen_h);
