@@ -112,7 +112,7 @@ std::vector<std::string> game_command()
     return words;
 }
 
-pid_t spawn_game(const fs::path &folder, const std::vector<std::string> &env,
+pid_t spawn_game(const fs::path &folder, const std::vector<std::string> &env, const std::vector<std::string> &args,
                  const std::string &out, const std::string &err)
 {
     std::vector<char *> envp;
@@ -120,6 +120,7 @@ pid_t spawn_game(const fs::path &folder, const std::vector<std::string> &env,
         envp.push_back(const_cast<char *>(entry.c_str()));
     envp.push_back(nullptr);
     std::vector<std::string> command = game_command();
+    command.insert(command.end(), args.begin(), args.end());
     std::vector<char *> argv;
     for (std::string &word : command)
         argv.push_back(word.data());
@@ -185,7 +186,7 @@ std::unique_ptr<game_run> spawn_in(const x_display &x, const game_setup &setup, 
     run->stdout_path = (base / "stdout.txt").string();
     run->stderr_path = (base / "stderr.txt").string();
     run->spawned_at = std::chrono::steady_clock::now();
-    run->pid = spawn_game(game_dir, child_environment(x, setup, empty_bin), run->stdout_path,
+    run->pid = spawn_game(game_dir, child_environment(x, setup, empty_bin), setup.arguments, run->stdout_path,
                           run->stderr_path);
     if (run->pid < 0) {
         why = "fork failed";

@@ -24,6 +24,7 @@ struct game_setup
     std::vector<std::pair<std::string, std::string>> replaced;  // data file, content instead
     std::vector<std::string> environment;                       // extra NAME=value
     std::vector<std::pair<std::string, stand_in>> stood_in;     // a name, what stands there
+    std::vector<std::string> arguments;                         // the game's command line
 };
 
 struct game_run

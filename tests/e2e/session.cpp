@@ -80,7 +80,7 @@ testing::AssertionResult start_session(session &s, int depth, const game_setup &
 {
     std::string why;
     s.folder = folder;
-    s.display = start_x_display(depth, why);
+    s.display = start_x_display(depth, why, s.screen);
     if (!s.display)
         return testing::AssertionFailure() << why;
     s.game = start_game(*s.display, setup, s.folder, why);
@@ -93,8 +93,10 @@ testing::AssertionResult find_game_window(session &s, std::chrono::milliseconds 
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (const auto w = find_window(*s.display, game_title)) {
+        // The window opens at 800 x 600 and then takes its scale.
+        if (const auto w = find_window(*s.display, game_title); w && w->width == screen_width * s.scale) {
             s.window = *w;
+            s.window.scale = s.scale;
             return testing::AssertionSuccess();
         }
         if (wait_for_exit(*s.game, 0ms).finished)

@@ -24,6 +24,8 @@ struct session
     std::unique_ptr<game_run> game;
     x_window window;
     std::string folder;  // this test's artifacts, under the build tree
+    screen_size screen;  // the display's size
+    int scale = 1;       // the scale the game's window is awaited at
 };
 
 // The artifact folder of the running test.
