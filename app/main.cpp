@@ -26,6 +26,8 @@ static void read_options(int argc, char **argv)
         if (option == "--scale" && i + 1 < argc && std::strlen(argv[i + 1]) == 1 && argv[i + 1][0] >= '1' &&
             argv[i + 1][0] <= '4')
             request_scale(argv[++i][0] - '0');
+        else if (option == "--fullscreen" || option == "--windowed")
+            request_fullscreen(option == "--fullscreen");
         else
             fail_startup("unknown option or value", argv[i]);
     }

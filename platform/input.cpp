@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "platform/presenter.h"
+
 namespace
 {
 constexpr int release_bit = 0x80;
@@ -49,6 +51,8 @@ void on_key(int scancode)
 {
     if (scancode == KEY_ESC)
         escape_seen = true;
+    if (scancode == KEY_F11 || (scancode == KEY_ENTER && (key_shifts & KB_ALT_FLAG)))
+        toggle_fullscreen();
     note_input();
 }
 

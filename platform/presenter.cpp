@@ -10,6 +10,19 @@
 
 // The scale asked for on the command line; 0 lets the screen's size choose.
 static int requested_scale;
+// Fullscreen from the start, as asked on the command line.
+static bool requested_fullscreen;
+
+void request_fullscreen(bool on)
+{
+    requested_fullscreen = on;
+}
+
+// Run on the library's input thread, which holds its X lock.
+void toggle_fullscreen()
+{
+    set_fullscreen(!is_fullscreen());
+}
 
 void request_scale(int scale)
 {
@@ -28,6 +41,11 @@ void start_presenter()
     int screen_w = 0, screen_h = 0;
     get_desktop_resolution(&screen_w, &screen_h);
     open_scaled_window(requested_scale > 0 ? requested_scale : largest_scale_fitting(screen_w, screen_h));
+    if (requested_fullscreen) {
+        acquire_screen();
+        set_fullscreen(true);
+        release_screen();
+    }
 }
 
 const char *presenting_path()

@@ -8,6 +8,11 @@
 // without it the largest scale that fits the screen is taken.
 void request_scale(int scale);
 
+// Starts fullscreen (true) or in a window (false, the default).
+void request_fullscreen(bool on);
+// F11 and Alt+Enter: fullscreen or back, on the library's input thread.
+void toggle_fullscreen();
+
 // Takes over the open window: from now on every change to the screen reaches
 // the window at the scale.
 void start_presenter();

@@ -37,6 +37,9 @@ struct scaled_state
     XShmSegmentInfo shm{};
     bool shared = false;
     picture_place place;
+    int windowed_scale = 1;
+    bool fullscreen = false;
+    unsigned layout = 0;  // counts the window's layouts
     void (*library_screen_to_buffer)(int, int, int, int) = nullptr;
     void (*library_mouse_interrupt)(int, int, int, int, int) = nullptr;
 };
@@ -140,6 +143,19 @@ bool make_shared_image(int w, int h)
     return true;
 }
 
+void drop_image()
+{
+    if (!scaled.image)
+        return;
+    if (scaled.shared) {
+        XShmDetach(_xwin.display, &scaled.shm);
+        shmdt(scaled.shm.shmaddr);
+        scaled.image->data = nullptr;
+    }
+    XDestroyImage(scaled.image);
+    scaled.image = nullptr;
+}
+
 void make_plain_image(int w, int h)
 {
     const XImage *model = _xwin.ximage;
@@ -156,8 +172,49 @@ void resize_library_window(int w, int h)
     hints->min_height = hints->max_height = hints->base_height = h;
     XSetWMNormalHints(_xwin.display, _xwin.wm_window, hints);
     XFree(hints);
-    XResizeWindow(_xwin.display, _xwin.wm_window, w, h);
+    if (scaled.fullscreen)
+        XMoveResizeWindow(_xwin.display, _xwin.wm_window, 0, 0, w, h);  // without a window manager
+    else
+        XResizeWindow(_xwin.display, _xwin.wm_window, w, h);
     XResizeWindow(_xwin.display, _xwin.window, w, h);
+}
+
+// Makes the window w x h with the picture centred in it at `scale`, black
+// around, and shows the picture the library last had.
+void lay_out(int w, int h, int scale)
+{
+    drop_image();
+    if (!make_shared_image(w, h))
+        make_plain_image(w, h);
+    scaled.shared = scaled.image && scaled.image->obdata;
+    scaled.place.scale = scale;
+    scaled.place.x = (w - picture_w * scale) / 2;
+    scaled.place.y = (h - picture_h * scale) / 2;
+    ++scaled.layout;
+    resize_library_window(w, h);
+    if (scaled.window != None) {
+        XResizeWindow(_xwin.display, scaled.window, w, h);
+        if (_xwin.ximage->bits_per_pixel == 16)
+            scale_rows<unsigned short>(0, 0, picture_w, picture_h);
+        else
+            scale_rows<unsigned int>(0, 0, picture_w, picture_h);
+        redraw_window(0, 0, w, h);
+    }
+}
+
+// Asks the window manager for its standard fullscreen state, or to leave it.
+void ask_fullscreen_state(bool on)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = _xwin.wm_window;
+    event.xclient.message_type = XInternAtom(_xwin.display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = on ? 1 : 0;  // add or remove
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(_xwin.display, "_NET_WM_STATE_FULLSCREEN", False));
+    event.xclient.data.l[3] = 1;  // a normal application
+    XSendEvent(_xwin.display, DefaultRootWindow(_xwin.display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
 bool can_scale()
@@ -173,11 +230,8 @@ bool open_scaled_window(int scale)
     const bool can = can_scale();
     if (can) {
         const int w = picture_w * scale, h = picture_h * scale;
-        scaled.place.scale = scale;
-        if (!make_shared_image(w, h))
-            make_plain_image(w, h);
-        scaled.shared = scaled.image && scaled.image->obdata;
-        resize_library_window(w, h);
+        scaled.windowed_scale = scale;
+        lay_out(w, h, scale);
         // Input passes through to the library's window beneath.
         XSetWindowAttributes attributes{};
         attributes.background_pixel = BlackPixel(_xwin.display, _xwin.screen);
@@ -205,7 +259,49 @@ void flush_scaled_window()
     release_screen();
 }
 
+// The caller holds the library's X lock.
+void set_fullscreen(bool on)
+{
+    if (scaled.window == None || on == scaled.fullscreen)
+        return;
+    scaled.fullscreen = on;
+    ask_fullscreen_state(on);
+    if (on) {
+        const int w = DisplayWidth(_xwin.display, _xwin.screen), h = DisplayHeight(_xwin.display, _xwin.screen);
+        lay_out(w, h, std::max(1, std::min(w / picture_w, h / picture_h)));
+    } else {
+        const int s = scaled.windowed_scale;
+        lay_out(picture_w * s, picture_h * s, s);
+    }
+    XFlush(_xwin.display);
+}
+
+bool is_fullscreen()
+{
+    return scaled.fullscreen;
+}
+
+unsigned window_layout()
+{
+    return scaled.layout;
+}
+
 #else
+
+void set_fullscreen(bool)
+{
+}
+
+bool is_fullscreen()
+{
+    return false;
+}
+
+unsigned window_layout()
+{
+    return 0;
+}
+
 
 bool open_scaled_window(int)
 {

@@ -12,6 +12,15 @@
 bool open_scaled_window(int scale);
 bool scaled_window_open();
 
+// Shows the picture fullscreen (a window of the monitor's size, the picture
+// centred at the largest whole scale, black around) or back in its window.
+// The caller holds the library's X lock.
+void set_fullscreen(bool on);
+bool is_fullscreen();
+
+// Changes whenever the picture moves or changes scale in the window.
+unsigned window_layout();
+
 // Sends what has been drawn to the X server without waiting for an answer.
 void flush_scaled_window();
 

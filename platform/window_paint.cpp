@@ -78,17 +78,26 @@ bool knows_window_colour(int colour)
     return window_pixel(colour) != nullptr;
 }
 
-void shape_stencil(window_stencil &stencil, const std::vector<region> &rects, const region &bounds)
+// Clips the stencil's graphics context to its rectangles as the window
+// shows them now. The caller holds the library's lock.
+static void clip_stencil(window_stencil &stencil)
 {
     std::vector<XRectangle> clip;
-    clip.reserve(rects.size());
-    for (const region &r : rects)
+    clip.reserve(stencil.rects.size());
+    for (const region &r : stencil.rects)
         clip.push_back(window_rectangle(r));
-    stencil.bounds = rects.empty() ? region{} : bounds;
-    const x_lock lock;
     if (!stencil.gc)
         stencil.gc = XCreateGC(_xwin.display, painted_window(), 0, nullptr);
     XSetClipRectangles(_xwin.display, gc_of(stencil), 0, 0, clip.data(), static_cast<int>(clip.size()), Unsorted);
+    stencil.layout = window_layout();
+}
+
+void shape_stencil(window_stencil &stencil, const std::vector<region> &rects, const region &bounds)
+{
+    stencil.rects = rects;
+    stencil.bounds = rects.empty() ? region{} : bounds;
+    const x_lock lock;
+    clip_stencil(stencil);
 }
 
 void paint_stencils(std::initializer_list<stencil_paint> paints)
@@ -96,9 +105,12 @@ void paint_stencils(std::initializer_list<stencil_paint> paints)
     const x_lock lock;
     for (const stencil_paint &p : paints) {
         const unsigned long *pixel = window_pixel(p.colour);
-        const window_stencil &s = *p.stencil;
+        window_stencil &s = *p.stencil;
         if (!pixel || !s.gc || s.bounds.w == 0)
             continue;
+        // Fullscreen came or went since the stencil was shaped.
+        if (s.layout != window_layout())
+            clip_stencil(s);
         XSetForeground(_xwin.display, gc_of(s), *pixel);
         const XRectangle b = window_rectangle(s.bounds);
         XFillRectangle(_xwin.display, painted_window(), gc_of(s), b.x, b.y, b.width, b.height);

@@ -87,7 +87,7 @@ static void copy_pulse(pulse_areas &areas)
         show_area(r);
 }
 
-static void paint_pulse(const pulse_areas &areas)
+static void paint_pulse(pulse_areas &areas)
 {
     const stencil_paint frame{&areas.frame_stencil, areas.frame.colour};
     if (areas.board_within_frame)
