@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/points_regions_colours.h"
+
 // The library's X state, through its installed headers, read as the 4.4
 // release lays it out; any other release keeps the library's own window.
 #if ALLEGRO_VERSION == 4 && ALLEGRO_SUB_VERSION == 4 && defined(ALLEGRO_WITH_XWINDOWS)
@@ -44,6 +46,7 @@ struct scaled_state
     void (*library_mouse_interrupt)(int, int, int, int, int) = nullptr;
 };
 scaled_state scaled;  // the scaled window, opened once
+region last_copied{};  // the picture region the library has just changed
 
 // Copies picture rows [y, y + h) and columns [x, x + w) of the library's
 // image into the scaled image, each pixel an s x s block.
@@ -63,21 +66,42 @@ template <typename pixel> void scale_rows(int x, int y, int w, int h)
     }
 }
 
-void put_region(int x, int y, int w, int h)
+
+// Puts a rectangle of the window from the scaled image.
+void put_window_area(int x, int y, int w, int h)
 {
-    const int s = scaled.place.scale;
-    const int wx = scaled.place.x + x * s, wy = scaled.place.y + y * s;
     if (scaled.shared)
-        XShmPutImage(_xwin.display, scaled.window, scaled.gc, scaled.image, wx, wy, wx, wy, w * s, h * s, False);
+        XShmPutImage(_xwin.display, scaled.window, scaled.gc, scaled.image, x, y, x, y, w, h, False);
     else
-        XPutImage(_xwin.display, scaled.window, scaled.gc, scaled.image, wx, wy, wx, wy, w * s, h * s);
+        XPutImage(_xwin.display, scaled.window, scaled.gc, scaled.image, x, y, x, y, w, h);
+}
+
+// The library asks for a region of its window to be shown: the region it
+// has just changed (in the picture), or one uncovered (in the window), which
+// is rare: then the whole window is shown again.
+void redraw_window(int x, int y, int w, int h)
+{
+    const region &c = last_copied;
+    const int s = scaled.place.scale;
+    if (c.w > 0 && x == c.x && y == c.y && w == c.w && h == c.h) {
+        x = std::max(x, 0);
+        y = std::max(y, 0);
+        w = std::min(w, picture_w - x);
+        h = std::min(h, picture_h - y);
+        if (w > 0 && h > 0)
+            put_window_area(scaled.place.x + x * s, scaled.place.y + y * s, w * s, h * s);
+    }
+    else
+        put_window_area(0, 0, scaled.image->width, scaled.image->height);
+    last_copied = {};
 }
 
 // The library calls this, under its X lock, for every region of its screen
-// that changed, then puts the region into its own window beneath ours.
+// that changed, and then the window redrawer for the same region.
 void copy_changed_region(int x, int y, int w, int h)
 {
     scaled.library_screen_to_buffer(x, y, w, h);
+    last_copied = {x, y, w, h};
     x = std::max(x, 0);
     y = std::max(y, 0);
     w = std::min(w, picture_w - x);
@@ -88,14 +112,6 @@ void copy_changed_region(int x, int y, int w, int h)
         scale_rows<unsigned short>(x, y, w, h);
     else
         scale_rows<unsigned int>(x, y, w, h);
-    put_region(x, y, w, h);
-}
-
-// The window was uncovered: show the whole picture again.
-void redraw_window(int, int, int, int)
-{
-    XPutImage(_xwin.display, scaled.window, scaled.gc, scaled.image, 0, 0, 0, 0, scaled.image->width,
-              scaled.image->height);
 }
 
 // The library moves its pointer by the distance from where it last put it

@@ -188,6 +188,8 @@ int ignore_x_error(Display *, XErrorEvent *)
 
 x_display::~x_display()
 {
+    if (window_manager > 0)
+        stop_process(window_manager);
     if (connection)
         XCloseDisplay(connection);
     if (server > 0)
@@ -214,6 +216,40 @@ std::unique_ptr<x_display> start_x_display(int depth, std::string &why, screen_s
     why = "no Xvfb came up on displays :" + std::to_string(first_display) + "..:" +
           std::to_string(last_display) + " (is the xvfb package installed?)";
     return nullptr;
+}
+
+bool start_window_manager(x_display &x)
+{
+    const std::string name = display_name(x);
+    x.window_manager = fork();
+    if (x.window_manager == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int null_fd = open("/dev/null", O_WRONLY);
+        dup2(null_fd, STDOUT_FILENO);
+        dup2(null_fd, STDERR_FILENO);
+        setenv("DISPLAY", name.c_str(), 1);
+        execlp("openbox", "openbox", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    if (x.window_manager < 0)
+        return false;
+    // A window manager names itself on the root window once it runs.
+    const Atom check = XInternAtom(x.connection, "_NET_SUPPORTING_WM_CHECK", False);
+    const auto deadline = std::chrono::steady_clock::now() + server_start_limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char *data = nullptr;
+        XGetWindowProperty(x.connection, DefaultRootWindow(x.connection), check, 0, 1, False, AnyPropertyType, &type,
+                           &format, &items, &left, &data);
+        if (data)
+            XFree(data);
+        if (items > 0)
+            return true;
+        std::this_thread::sleep_for(server_poll);
+    }
+    return false;
 }
 
 void stop_server(x_display &x)
@@ -249,7 +285,7 @@ std::optional<x_window> find_window(const x_display &x, const std::string &title
 
 point window_point(const x_window &w, point at)
 {
-    return {at.x * w.scale + w.scale / 2, at.y * w.scale + w.scale / 2};
+    return {w.origin.x + at.x * w.scale + w.scale / 2, w.origin.y + at.y * w.scale + w.scale / 2};
 }
 
 image grab_window(const x_display &x, const x_window &w, const region &area)
@@ -261,7 +297,8 @@ image grab_window(const x_display &x, const x_window &w, const region &area)
     if (!XGetWindowAttributes(x.connection, w.id, &attributes))
         return picture;
     const int s = w.scale;
-    XImage *ximage = XGetImage(x.connection, w.id, area.x * s, area.y * s, area.w * s, area.h * s, AllPlanes, ZPixmap);
+    XImage *ximage = XGetImage(x.connection, w.id, w.origin.x + area.x * s, w.origin.y + area.y * s, area.w * s,
+                               area.h * s, AllPlanes, ZPixmap);
     if (!ximage)
         return picture;
     const Visual *v = attributes.visual;

@@ -19,6 +19,7 @@ struct x_display
 {
     int number = -1;
     pid_t server = -1;
+    pid_t window_manager = -1;
     Display *connection = nullptr;
 
     x_display() = default;
@@ -37,6 +38,9 @@ struct screen_size
 // (with the reason in `why`) when no server came up.
 std::unique_ptr<x_display> start_x_display(int depth, std::string &why, screen_size size = {});
 
+// Starts openbox on the display and waits until it manages the screen.
+bool start_window_manager(x_display &x);
+
 // Stops the server as a session's end does, and forgets the connection to
 // it: Xlib ends a process that uses a connection whose server has gone.
 void stop_server(x_display &x);
@@ -49,7 +53,8 @@ struct x_window
     unsigned long id = 0;
     int x = 0, y = 0;  // top-left on the root window
     int width = 0, height = 0;
-    int scale = 1;  // window pixels to a picture pixel, each way
+    int scale = 1;    // window pixels to a picture pixel, each way
+    point origin{};  // the picture's top-left in the window
 };
 
 // A picture point's place in the window: the middle of its block.
