@@ -3,7 +3,8 @@
 // in a real window: line shifts at speeds "1" and "5" and both curtains
 // against their ideal on the game's clock, start-up to window, CPU while the
 // input loop idles and while the level-complete screen waits, peak memory;
-// on a 16-bit and a 24-bit display. A peer,
+// on a 16-bit and a 24-bit display, with the picture at 1 x, 2 x and 3 x,
+// and the X server's CPU beside the game's. A peer,
 // the puzzle collection's "Sixteen", is measured the same way where a figure
 // applies to both, and one table shows them side by side with our goals.
 //
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -59,9 +61,11 @@ struct figures
     double shift_5 = not_measured;
     double level_curtain = not_measured;
     double rules_curtain = not_measured;
+    double server_idle_cpu = not_measured;      // %, the X server while the game idles
+    double server_complete_cpu = not_measured;  // %, the X server while level complete waits
 };
 
-// Filled by the cases, keyed by who and depth; printed once all have run.
+// Filled by the cases, keyed by who and depth x 10 + scale; printed once all have run.
 std::map<std::pair<std::string, int>, figures> measured;
 
 constexpr rgb light_line{155, 150, 150};
@@ -255,7 +259,35 @@ pid_t start_peer(const x_display &x)
     return pid;
 }
 
-class GameTiming : public ::testing::TestWithParam<int>
+// The game's CPU and, over the same time, the X server's.
+std::pair<double, double> idle_cpu_with_server(pid_t game, pid_t server)
+{
+    auto server_cpu = std::async(std::launch::async, idle_cpu_of, server);
+    const double game_cpu = idle_cpu_of(game);
+    return {game_cpu, server_cpu.get()};
+}
+
+// A screen with room for the window at 3 x.
+constexpr screen_size bench_screen{3840, 2160};
+
+struct bench_case
+{
+    int depth, scale;
+};
+
+int column_of(const bench_case &c)
+{
+    return c.depth * 10 + c.scale;
+}
+
+game_setup scaled_setup(const bench_case &c)
+{
+    game_setup setup;
+    setup.arguments = {"--scale", std::to_string(c.scale)};
+    return setup;
+}
+
+class GameTiming : public ::testing::TestWithParam<bench_case>
 {
 };
 
@@ -265,16 +297,17 @@ class PeerFigures : public ::testing::TestWithParam<int>
 
 TEST_P(GameTiming, Figures)
 {
-    const int depth = GetParam();
+    const bench_case c = GetParam();
     session s;
     std::string why;
     s.folder = test_folder();
-    s.display = start_x_display(depth, why);
+    s.display = start_x_display(c.depth, why, bench_screen);
     ASSERT_TRUE(s.display) << why;
-    s.game = start_game(*s.display, {}, s.folder, why);
+    s.game = start_game(*s.display, scaled_setup(c), s.folder, why);
     ASSERT_TRUE(s.game) << why;
     const double window_up = wait_for_window(*s.display, "Kesmora v 1.0", s.game->spawned_at, s.window);
     ASSERT_GT(window_up, 0);
+    s.window.scale = c.scale;
 
     image seen;
     ASSERT_TRUE(press_continue(s, seen));
@@ -289,14 +322,15 @@ TEST_P(GameTiming, Figures)
     const double speed5 = median_shift(s, 5);
 
     ASSERT_TRUE(move_to(s, idle_point));
-    const double idle_cpu = idle_cpu_of(s.game->pid);
+    const auto [idle_cpu, server_idle_cpu] = idle_cpu_with_server(s.game->pid, s.display->server);
     const long rss = peak_rss_kb(s.game->pid);
 
-    // The level-complete figure comes from a case of its own.
-    figures &f = measured[{"Kesmora", depth}];
+    // The level-complete figures come from a case of their own.
+    figures &f = measured[{"Kesmora", column_of(c)}];
     const figures level_complete = f;
-    f = {window_up, rss / 1024.0, idle_cpu, level_complete.complete_cpu, level_complete.leave_time,
-         speed1, speed5, level_curtain, rules_curtain};
+    f = {window_up,      rss / 1024.0,  idle_cpu,      level_complete.complete_cpu, level_complete.leave_time,
+         speed1,         speed5,        level_curtain, rules_curtain,               server_idle_cpu,
+         level_complete.server_complete_cpu};
     hold_key(*s.display, "Escape");
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
 }
@@ -305,11 +339,13 @@ TEST_P(GameTiming, Figures)
 // every shuffle leave the goal as it is, so the first level is solved dealt.
 TEST_P(GameTiming, LevelCompleteWait)
 {
-    const int depth = GetParam();
+    const bench_case c = GetParam();
     session s;
-    game_setup setup;
+    game_setup setup = scaled_setup(c);
     setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND="};
-    ASSERT_TRUE(start_session(s, depth, setup));
+    s.screen = bench_screen;
+    s.scale = c.scale;
+    ASSERT_TRUE(start_session(s, c.depth, setup));
     ASSERT_TRUE(find_game_window(s, std::chrono::seconds(10)));
     image seen;
     ASSERT_TRUE(press_continue(s, seen));
@@ -322,11 +358,12 @@ TEST_P(GameTiming, LevelCompleteWait)
         return c.g > 0 && looks_like({c.r, 0, c.b}, {0, 0, 0});
     };
     ASSERT_TRUE(wait_until(s, "the level-complete pulse", std::chrono::seconds(30), pulsing));
-    measured[{"Kesmora", depth}].complete_cpu = idle_cpu_of(s.game->pid);
+    figures &f = measured[{"Kesmora", column_of(c)}];
+    std::tie(f.complete_cpu, f.server_complete_cpu) = idle_cpu_with_server(s.game->pid, s.display->server);
     const auto asked = clock_type::now();
     request_close(*s.display, s.window);
     EXPECT_TRUE(expect_clean_exit(s, std::chrono::seconds(20)));
-    measured[{"Kesmora", depth}].leave_time = seconds_since(asked);
+    f.leave_time = seconds_since(asked);
 }
 
 // The peer gets the same start, a game of a few moves and the same idle test.
@@ -354,14 +391,19 @@ TEST_P(PeerFigures, Figures)
         f.window_up = window_up;
         f.idle_cpu = idle_cpu_of(pid);
         f.peak_rss = peak_rss_kb(pid) / 1024.0;
-        measured[{"sgt-sixteen", GetParam()}] = f;
+        measured[{"sgt-sixteen", column_of({GetParam(), 1})}] = f;
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     ASSERT_GT(window_up, 0) << "the peer's window never came up";
 }
 
-INSTANTIATE_TEST_SUITE_P(Depth, GameTiming, ::testing::Values(16, 24));
+INSTANTIATE_TEST_SUITE_P(DepthAndScale, GameTiming,
+                         ::testing::Values(bench_case{16, 1}, bench_case{16, 2}, bench_case{16, 3}, bench_case{24, 1},
+                                           bench_case{24, 2}, bench_case{24, 3}),
+                         [](const ::testing::TestParamInfo<bench_case> &i) {
+                             return std::to_string(i.param.depth) + "_bit_" + std::to_string(i.param.scale) + "x";
+                         });
 INSTANTIATE_TEST_SUITE_P(Depth, PeerFigures, ::testing::Values(16, 24));
 
 // A cell of the table: the figure, and for ours whether it meets its goal.
@@ -393,6 +435,8 @@ constexpr table_row table_rows[] = {
     {"shift at \"5\" / ideal", "≤ 1.03", "%.3f", &figures::shift_5, 1.03, 1.03},
     {"level curtain / ideal", "≤ 1.10 (16) 1.12 (24)", "%.3f", &figures::level_curtain, 1.10, 1.12},
     {"rules curtain / ideal", "≤ 1.30 (16) 1.55 (24)", "%.3f", &figures::rules_curtain, 1.30, 1.55},
+    {"X server CPU while idle", "–", "%.1f %%", &figures::server_idle_cpu, 0, 0},
+    {"X server CPU, level complete waiting", "–", "%.1f %%", &figures::server_complete_cpu, 0, 0},
 };
 
 class print_table : public ::testing::Environment
@@ -404,14 +448,24 @@ class print_table : public ::testing::Environment
             const auto found = measured.find({who, depth});
             return found == measured.end() ? none : found->second;
         };
-        std::printf("\n| figure | goal | Kesmora 16-bit | Kesmora 24-bit | sgt-sixteen 16-bit | sgt-sixteen 24-bit |\n");
-        std::printf("|---|---|---|---|---|---|\n");
-        for (const table_row &r : table_rows)
-            std::printf("| %s | %s | %s | %s | %s | %s |\n", r.name, r.goal,
-                        cell(of("Kesmora", 16).*r.field, r.format, r.goal_16).c_str(),
-                        cell(of("Kesmora", 24).*r.field, r.format, r.goal_24).c_str(),
-                        cell(of("sgt-sixteen", 16).*r.field, r.format, 0).c_str(),
-                        cell(of("sgt-sixteen", 24).*r.field, r.format, 0).c_str());
+        std::printf("\n| figure | goal |");
+        for (int depth : {16, 24})
+            for (int scale = 1; scale <= 3; ++scale)
+                std::printf(" Kesmora %d-bit %d x |", depth, scale);
+        std::printf(" sgt-sixteen 16-bit | sgt-sixteen 24-bit |\n|---|---|");
+        for (int k = 0; k < 8; ++k)
+            std::printf("---|");
+        std::printf("\n");
+        for (const table_row &r : table_rows) {
+            std::printf("| %s | %s |", r.name, r.goal);
+            for (int depth : {16, 24})
+                for (int scale = 1; scale <= 3; ++scale)
+                    std::printf(" %s |", cell(of("Kesmora", column_of({depth, scale})).*r.field, r.format,
+                                              depth == 16 ? r.goal_16 : r.goal_24)
+                                             .c_str());
+            std::printf(" %s | %s |\n", cell(of("sgt-sixteen", column_of({16, 1})).*r.field, r.format, 0).c_str(),
+                        cell(of("sgt-sixteen", column_of({24, 1})).*r.field, r.format, 0).c_str());
+        }
         std::fflush(stdout);
     }
 };
