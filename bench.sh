@@ -5,7 +5,7 @@
 # applies to both: start-up to window, peak memory while playing, CPU while
 # idle (the game and the X server), and the shifts and curtains against the
 # game's own clock, at 1 x, 2 x and 3 x. Prints one
-# table; figures, never pass or fail. Takes about three minutes.
+# table; figures, never pass or fail. Takes about twelve minutes.
 set -eu
 cd "$(dirname "$0")"
 scripts/setup --tests sgt-puzzles

@@ -14,6 +14,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xalleg.h>
+#include <X11/Xcursor/Xcursor.h>
 #include <X11/extensions/XShm.h>
 #endif
 
@@ -42,6 +43,8 @@ struct scaled_state
     int windowed_scale = 1;
     bool fullscreen = false;
     unsigned layout = 0;  // counts the window's layouts
+    BITMAP *pointer = nullptr;  // the pointer's sprite, drawn at the scale
+    Cursor cursor = None;
     void (*library_screen_to_buffer)(int, int, int, int) = nullptr;
     void (*library_mouse_interrupt)(int, int, int, int, int) = nullptr;
 };
@@ -195,6 +198,34 @@ void resize_library_window(int w, int h)
     XResizeWindow(_xwin.display, _xwin.window, w, h);
 }
 
+// The pointer's sprite as an X cursor, each pixel an s x s block; the mask
+// colour is see-through.
+void scale_cursor()
+{
+    BITMAP *sprite = scaled.pointer;
+    if (!sprite || scaled.window == None)
+        return;
+    const int s = scaled.place.scale;
+    XcursorImage *image = XcursorImageCreate(sprite->w * s, sprite->h * s);
+    if (!image)
+        return;
+    image->xhot = mouse_x_focus * s + s / 2;
+    image->yhot = mouse_y_focus * s + s / 2;
+    const int mask = bitmap_mask_color(sprite);
+    for (int y = 0; y < sprite->h * s; ++y)
+        for (int x = 0; x < sprite->w * s; ++x) {
+            const int c = getpixel(sprite, x / s, y / s);
+            image->pixels[y * sprite->w * s + x] =
+                c == mask ? 0 : 0xff000000u | (getr(c) << 16) | (getg(c) << 8) | static_cast<unsigned>(getb(c));
+        }
+    const Cursor cursor = XcursorImageLoadCursor(_xwin.display, image);
+    XcursorImageDestroy(image);
+    XDefineCursor(_xwin.display, scaled.window, cursor);
+    if (scaled.cursor != None)
+        XFreeCursor(_xwin.display, scaled.cursor);
+    scaled.cursor = cursor;
+}
+
 // Makes the window w x h with the picture centred in it at `scale`, black
 // around, and shows the picture the library last had.
 void lay_out(int w, int h, int scale)
@@ -215,6 +246,7 @@ void lay_out(int w, int h, int scale)
         else
             scale_rows<unsigned int>(0, 0, picture_w, picture_h);
         redraw_window(0, 0, w, h);
+        scale_cursor();
     }
 }
 
@@ -297,6 +329,15 @@ bool is_fullscreen()
     return scaled.fullscreen;
 }
 
+void scale_pointer(BITMAP *sprite)
+{
+    acquire_screen();
+    scaled.pointer = sprite;
+    scale_cursor();
+    XFlush(_xwin.display);
+    release_screen();
+}
+
 unsigned window_layout()
 {
     return scaled.layout;
@@ -311,6 +352,10 @@ void set_fullscreen(bool)
 bool is_fullscreen()
 {
     return false;
+}
+
+void scale_pointer(BITMAP *)
+{
 }
 
 unsigned window_layout()

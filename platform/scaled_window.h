@@ -7,6 +7,8 @@
 // library's own window shows the picture.
 #pragma once
 
+#include <allegro.h>
+
 // Opens the scaled window over the library's window at `scale`; false when
 // this library, display or driver cannot have one.
 bool open_scaled_window(int scale);
@@ -17,6 +19,10 @@ bool scaled_window_open();
 // The caller holds the library's X lock.
 void set_fullscreen(bool on);
 bool is_fullscreen();
+
+// Draws the pointer with `sprite` at the window's scale from now on (the
+// library's own X cursor is drawn at 1 x).
+void scale_pointer(BITMAP *sprite);
 
 // Changes whenever the picture moves or changes scale in the window.
 unsigned window_layout();

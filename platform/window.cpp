@@ -11,6 +11,7 @@
 #include <xalleg.h>
 
 #include "platform/loading.h"
+#include "platform/scaled_window.h"
 
 // Set once the game's window is open: a failure then also shows a message box.
 static bool window_open;
@@ -111,6 +112,7 @@ void show_pointer()
 void show_pointer(BITMAP *sprite)
 {
     set_mouse_sprite(sprite);
+    scale_pointer(sprite);
     stop_pointer_timer_if_unneeded();
 }
 
