@@ -96,9 +96,9 @@ testing::AssertionResult find_game_window(session &s, std::chrono::milliseconds 
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         // The window opens at 800 x 600 and then takes its scale.
-        if (const auto w = find_window(*s.display, game_title); w && w->width == screen_width * s.scale) {
+        if (const auto w = find_window(*s.display, game_title); w && (s.scale == 0 || w->width == screen_width * s.scale)) {
             s.window = *w;
-            s.window.scale = s.scale;
+            s.window.scale = std::max(s.scale, 1);
             return testing::AssertionSuccess();
         }
         if (wait_for_exit(*s.game, 0ms).finished)

@@ -25,7 +25,7 @@ struct session
     x_window window;
     std::string folder;  // this test's artifacts, under the build tree
     screen_size screen;  // the display's size
-    int scale = 1;       // the scale the game's window is awaited at
+    int scale = 1;       // the scale the game's window is awaited at; 0: any size
     bool window_manager = false;  // openbox runs on the display
 };
 
