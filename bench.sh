@@ -3,8 +3,9 @@
 # Builds the game in Release and measures it in a real window on a 16-bit and
 # a 24-bit display, next to the puzzle collection's "Sixteen" where a figure
 # applies to both: start-up to window, peak memory while playing, CPU while
-# idle, and the shifts and curtains against the game's own clock. Prints one
-# table; figures, never pass or fail. Takes about three minutes.
+# idle (the game and the X server), and the shifts and curtains against the
+# game's own clock, at 1 x, 2 x and 3 x. Prints one
+# table; figures, never pass or fail. Takes about twelve minutes.
 set -eu
 cd "$(dirname "$0")"
 scripts/setup --tests sgt-puzzles

@@ -6,6 +6,7 @@
 
 #include "board/layout.h"
 #include "platform/graphics.h"
+#include "platform/loading.h"
 #include "platform/picture_check.h"
 #include "resources/data_files.h"
 #include "resources/levels.h"

@@ -12,11 +12,14 @@
 #include "board/slides.h"
 #include "board/speed_button.h"
 #include "platform/graphics.h"
+#include "platform/window.h"
+#include "platform/presenter.h"
 #include "platform/input.h"
 #include "resources/music.h"
 #include "resources/progress.h"
 #include "screens/finale.h"
-#include "screens/level_banner.h"
+#include "screens/level_complete.h"
+#include "screens/level_start.h"
 
 constexpr int poll_pause_ms = 1;
 constexpr int solved_pause_ms = 550;

@@ -9,7 +9,10 @@
 #include "app/system.h"
 #include "board/background.h"
 #include "platform/graphics.h"
+#include "platform/window.h"
+#include "platform/loading.h"
 #include "platform/input.h"
+#include "platform/presenter.h"
 #include "resources/folder_lock.h"
 #include "resources/progress.h"
 #include "screens/title.h"
@@ -23,6 +26,8 @@ int main(int argc, char **argv)
         fail_startup("another game is already running in this folder", nullptr);
     load_progress();
     const settings chosen = with_command_line(load_settings(), options);
+    request_scale(chosen.scale);
+    request_fullscreen(chosen.fullscreen);
     init_system();
     set_muted(chosen.muted);
     try {

@@ -6,25 +6,21 @@
 #include <ctime>
 
 #include <allegro.h>
-#include <alsa/asoundlib.h>
 #include <unistd.h>
-#include <xalleg.h>
 
 #include "app/data_check.h"
 #include "app/mute.h"
 #include "board/layout.h"
 #include "platform/graphics.h"
+#include "platform/window.h"
+#include "platform/loading.h"
 #include "platform/input.h"
+#include "platform/presenter.h"
+#include "platform/sound_card.h"
 #include "resources/data_files.h"
 #include "resources/text_slots.h"
 
 static const char window_title[] = "Kesmora v 1.0";
-
-// The sound library reports every missing sound card on stderr; without a
-// card the game is simply silent, so there is nothing to tell the player.
-static void ignore_sound_library_errors(const char *, int, const char *, int, const char *, ...)
-{
-}
 
 // Asked to stop from outside (the session ending, Ctrl+C in a terminal): leave
 // at once. The graphics library's own handler shuts the library down inside
@@ -44,17 +40,14 @@ static void leave_at_once_when_asked()
 
 void init_system()
 {
-    // The library names its window when it starts: the desktop entry's StartupWMClass.
-    xwin_set_window_name("kesmora", "Kesmora");
     start_graphics_library();
     leave_at_once_when_asked();
     install_mouse();
     install_keyboard();
     open_window(screen_width, screen_height, colour_depth);
+    start_presenter();
     watch_input();
-    snd_lib_error_set_handler(ignore_sound_library_errors);
-    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, "");  // no sound card: silence
-    set_volume(255, 255);
+    start_sound_card();
 
     back_buffer = make_bitmap(screen_width, screen_height);
     next_frame = make_bitmap(screen_width, screen_height);

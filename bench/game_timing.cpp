@@ -3,7 +3,8 @@
 // in a real window: line shifts at speeds "1" and "5" and both curtains
 // against their ideal on the game's clock, start-up to window, CPU while the
 // input loop idles and while the level-complete screen waits, peak memory;
-// on a 16-bit and a 24-bit display. A peer,
+// on a 16-bit and a 24-bit display, with the picture at 1 x, 2 x and 3 x,
+// and the X server's CPU beside the game's. A peer,
 // the puzzle collection's "Sixteen", is measured the same way where a figure
 // applies to both, and one table shows them side by side with our goals.
 //
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -62,12 +64,14 @@ struct figures
     double shift_5 = not_measured;
     double level_curtain = not_measured;
     double rules_curtain = not_measured;
+    double server_idle_cpu = not_measured;      // %, the X server while the game idles
+    double server_complete_cpu = not_measured;  // %, the X server while level complete waits
     double crossing_cpu = not_measured;  // %, the finale's figure crossing the screen
     double key_slide_ms = not_measured;  // Shift+arrow pressed to its row's first step shown
     double cursor_idle_cpu = not_measured;  // %, idle with the keyboard's cursor shown
 };
 
-// Filled by the cases, keyed by who and depth; printed once all have run.
+// Filled by the cases, keyed by who and depth x 10 + scale; printed once all have run.
 std::map<std::pair<std::string, int>, figures> measured;
 
 constexpr rgb light_line{155, 150, 150};
@@ -261,7 +265,35 @@ pid_t start_peer(const x_display &x)
     return pid;
 }
 
-class GameTiming : public ::testing::TestWithParam<int>
+// The game's CPU and, over the same time, the X server's.
+std::pair<double, double> idle_cpu_with_server(pid_t game, pid_t server)
+{
+    auto server_cpu = std::async(std::launch::async, idle_cpu_of, server);
+    const double game_cpu = idle_cpu_of(game);
+    return {game_cpu, server_cpu.get()};
+}
+
+// A screen with room for the window at 3 x.
+constexpr screen_size bench_screen{3840, 2160};
+
+struct bench_case
+{
+    int depth, scale;
+};
+
+int column_of(const bench_case &c)
+{
+    return c.depth * 10 + c.scale;
+}
+
+game_setup scaled_setup(const bench_case &c)
+{
+    game_setup setup;
+    setup.arguments = {"--scale", std::to_string(c.scale)};
+    return setup;
+}
+
+class GameTiming : public ::testing::TestWithParam<bench_case>
 {
 };
 
@@ -271,16 +303,17 @@ class PeerFigures : public ::testing::TestWithParam<int>
 
 TEST_P(GameTiming, Figures)
 {
-    const int depth = GetParam();
+    const bench_case c = GetParam();
     session s;
     std::string why;
     s.folder = test_folder();
-    s.display = start_x_display(depth, why);
+    s.display = start_x_display(c.depth, why, bench_screen);
     ASSERT_TRUE(s.display) << why;
-    s.game = start_game(*s.display, {}, s.folder, why);
+    s.game = start_game(*s.display, scaled_setup(c), s.folder, why);
     ASSERT_TRUE(s.game) << why;
     const double window_up = wait_for_window(*s.display, "Kesmora v 1.0", s.game->spawned_at, s.window);
     ASSERT_GT(window_up, 0);
+    s.window.scale = c.scale;
 
     image seen;
     ASSERT_TRUE(press_continue(s, seen));
@@ -295,18 +328,15 @@ TEST_P(GameTiming, Figures)
     const double speed5 = median_shift(s, 5);
 
     ASSERT_TRUE(move_to(s, idle_point));
-    const double idle_cpu = idle_cpu_of(s.game->pid);
+    const auto [idle_cpu, server_idle_cpu] = idle_cpu_with_server(s.game->pid, s.display->server);
     const long rss = peak_rss_kb(s.game->pid);
 
-    // The other figures come from cases of their own.
-    figures &f = measured[{"Kesmora", depth}];
-    f.window_up = window_up;
-    f.peak_rss = rss / 1024.0;
-    f.idle_cpu = idle_cpu;
-    f.shift_1 = speed1;
-    f.shift_5 = speed5;
-    f.level_curtain = level_curtain;
-    f.rules_curtain = rules_curtain;
+    // The level-complete figures come from a case of their own.
+    figures &f = measured[{"Kesmora", column_of(c)}];
+    const figures level_complete = f;
+    f = {window_up,      rss / 1024.0,  idle_cpu,      level_complete.complete_cpu, level_complete.leave_time,
+         speed1,         speed5,        level_curtain, rules_curtain,               server_idle_cpu,
+         level_complete.server_complete_cpu};
     hold_key(*s.display, "Escape");
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
 }
@@ -315,11 +345,13 @@ TEST_P(GameTiming, Figures)
 // every shuffle leave the goal as it is, so the first level is solved dealt.
 TEST_P(GameTiming, LevelCompleteWait)
 {
-    const int depth = GetParam();
+    const bench_case c = GetParam();
     session s;
-    game_setup setup;
+    game_setup setup = scaled_setup(c);
     setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND="};
-    ASSERT_TRUE(start_session(s, depth, setup));
+    s.screen = bench_screen;
+    s.scale = c.scale;
+    ASSERT_TRUE(start_session(s, c.depth, setup));
     ASSERT_TRUE(find_game_window(s, std::chrono::seconds(10)));
     image seen;
     ASSERT_TRUE(press_continue(s, seen));
@@ -327,24 +359,31 @@ TEST_P(GameTiming, LevelCompleteWait)
                            continue_frame_gone));
     ASSERT_TRUE(press_continue(s, seen));
     ASSERT_TRUE(move_to(s, idle_point));
+    auto pulsing = [](const image &p) {
+        const rgb c = pixel_at(p, board_x - 1, board_y + cell_size / 2);
+        return c.g > 0 && looks_like({c.r, 0, c.b}, {0, 0, 0});
+    };
     ASSERT_TRUE(wait_until(s, "the level-complete pulse", std::chrono::seconds(30), pulsing));
-    measured[{"Kesmora", depth}].complete_cpu = idle_cpu_of(s.game->pid);
+    figures &f = measured[{"Kesmora", column_of(c)}];
+    std::tie(f.complete_cpu, f.server_complete_cpu) = idle_cpu_with_server(s.game->pid, s.display->server);
     const auto asked = clock_type::now();
     request_close(*s.display, s.window);
     EXPECT_TRUE(expect_clean_exit(s, std::chrono::seconds(20)));
-    measured[{"Kesmora", depth}].leave_time = seconds_since(asked);
+    f.leave_time = seconds_since(asked);
 }
 
 // The finale's crossing, 8 s of it after its curtain: the last level dealt
 // solved, as above, then a click on its level-complete screen.
 TEST_P(GameTiming, FinaleCrossing)
 {
-    const int depth = GetParam();
+    const bench_case c = GetParam();
     session s;
-    game_setup setup;
+    s.screen = bench_screen;
+    s.scale = c.scale;
+    game_setup setup = scaled_setup(c);
     setup.progress = progress_text(level_count);
     setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND="};
-    ASSERT_TRUE(start_session(s, depth, setup));
+    ASSERT_TRUE(start_session(s, c.depth, setup));
     ASSERT_TRUE(find_game_window(s, std::chrono::seconds(10)));
     image seen;
     ASSERT_TRUE(press_continue(s, seen));
@@ -356,43 +395,11 @@ TEST_P(GameTiming, FinaleCrossing)
     std::this_thread::sleep_for(std::chrono::seconds(5));
     const long ticks_before = cpu_ticks(s.game->pid);
     std::this_thread::sleep_for(std::chrono::seconds(8));
-    measured[{"Kesmora", depth}].crossing_cpu =
+    measured[{"Kesmora", column_of(c)}].crossing_cpu =
         100.0 * (cpu_ticks(s.game->pid) - ticks_before) / sysconf(_SC_CLK_TCK) / 8.0;
     save_shot(s, grab(s), "the crossing measured");
     request_close(*s.display, s.window);
     EXPECT_TRUE(expect_clean_exit(s, std::chrono::seconds(20)));
-}
-
-// The peer gets the same start, a game of a few moves and the same idle test.
-TEST_P(PeerFigures, Figures)
-{
-    if (access(peer_program, X_OK) != 0)
-        GTEST_SKIP() << peer_program << " is not installed";
-    std::string why;
-    const auto display = start_x_display(GetParam(), why);
-    ASSERT_TRUE(display) << why;
-    const auto started = clock_type::now();
-    const pid_t pid = start_peer(*display);
-    ASSERT_GT(pid, 0);
-    x_window window;
-    const double window_up = wait_for_window(*display, peer_title, started, window);
-    if (window_up > 0) {
-        for (const point arrow : peer_arrows) {
-            move_pointer(*display, window, arrow);
-            press_left_button(*display);
-            release_left_button(*display);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
-        move_pointer(*display, window, {window.width / 2, window.height - 10});
-        figures f;
-        f.window_up = window_up;
-        f.idle_cpu = idle_cpu_of(pid);
-        f.peak_rss = peak_rss_kb(pid) / 1024.0;
-        measured[{"sgt-sixteen", GetParam()}] = f;
-    }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    ASSERT_GT(window_up, 0) << "the peer's window never came up";
 }
 
 // Shift+Right pressed (through XTest, as the test's own connection sends
@@ -423,22 +430,61 @@ double median_key_slide_ms(session &s)
 // Keyboard play: how soon a key's slide starts, and idling with the cursor shown.
 TEST_P(GameTiming, KeyboardPlay)
 {
-    const int depth = GetParam();
+    const bench_case c = GetParam();
     session s;
-    ASSERT_TRUE(start_session(s, depth));
+    s.screen = bench_screen;
+    s.scale = c.scale;
+    ASSERT_TRUE(start_session(s, c.depth, scaled_setup(c)));
     ASSERT_TRUE(find_game_window(s, std::chrono::seconds(10)));
     opening seen;
     ASSERT_TRUE(play_to_first_level(s, seen));
     ASSERT_TRUE(move_to(s, idle_point));
     ASSERT_TRUE(hold_key(*s.display, "Up"));  // shows the cursor
-    figures &f = measured[{"Kesmora", depth}];
+    figures &f = measured[{"Kesmora", column_of(c)}];
     f.key_slide_ms = median_key_slide_ms(s);
     f.cursor_idle_cpu = idle_cpu_of(s.game->pid);
     hold_key(*s.display, "Escape");
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
 }
 
-INSTANTIATE_TEST_SUITE_P(Depth, GameTiming, ::testing::Values(16, 24));
+// The peer gets the same start, a game of a few moves and the same idle test.
+TEST_P(PeerFigures, Figures)
+{
+    if (access(peer_program, X_OK) != 0)
+        GTEST_SKIP() << peer_program << " is not installed";
+    std::string why;
+    const auto display = start_x_display(GetParam(), why);
+    ASSERT_TRUE(display) << why;
+    const auto started = clock_type::now();
+    const pid_t pid = start_peer(*display);
+    ASSERT_GT(pid, 0);
+    x_window window;
+    const double window_up = wait_for_window(*display, peer_title, started, window);
+    if (window_up > 0) {
+        for (const point arrow : peer_arrows) {
+            move_pointer(*display, window, arrow);
+            press_left_button(*display);
+            release_left_button(*display);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        move_pointer(*display, window, {window.width / 2, window.height - 10});
+        figures f;
+        f.window_up = window_up;
+        f.idle_cpu = idle_cpu_of(pid);
+        f.peak_rss = peak_rss_kb(pid) / 1024.0;
+        measured[{"sgt-sixteen", column_of({GetParam(), 1})}] = f;
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    ASSERT_GT(window_up, 0) << "the peer's window never came up";
+}
+
+INSTANTIATE_TEST_SUITE_P(DepthAndScale, GameTiming,
+                         ::testing::Values(bench_case{16, 1}, bench_case{16, 2}, bench_case{16, 3}, bench_case{24, 1},
+                                           bench_case{24, 2}, bench_case{24, 3}),
+                         [](const ::testing::TestParamInfo<bench_case> &i) {
+                             return std::to_string(i.param.depth) + "_bit_" + std::to_string(i.param.scale) + "x";
+                         });
 INSTANTIATE_TEST_SUITE_P(Depth, PeerFigures, ::testing::Values(16, 24));
 
 // A cell of the table: the figure, and for ours whether it meets its goal.
@@ -469,10 +515,12 @@ constexpr table_row table_rows[] = {
     {"shift at \"1\" / ideal", "≤ 1.05", "%.3f", &figures::shift_1, 1.05, 1.05},
     {"shift at \"5\" / ideal", "≤ 1.03", "%.3f", &figures::shift_5, 1.03, 1.03},
     {"level curtain / ideal", "≤ 1.10 (16) 1.12 (24)", "%.3f", &figures::level_curtain, 1.10, 1.12},
-    {"Shift+arrow to the slide's first step", "≤ 16.7 ms", "%.1f ms", &figures::key_slide_ms, 16.7, 16.7},
-    {"CPU while idle, cursor shown", "≤ 2.5 %", "%.1f %%", &figures::cursor_idle_cpu, 2.5, 2.5},
     {"rules curtain / ideal", "≤ 1.30 (16) 1.55 (24)", "%.3f", &figures::rules_curtain, 1.30, 1.55},
     {"CPU, finale crossing", "≤ 5 %", "%.1f %%", &figures::crossing_cpu, 5, 5},
+    {"Shift+arrow to the slide's first step", "≤ 16.7 ms", "%.1f ms", &figures::key_slide_ms, 16.7, 16.7},
+    {"CPU while idle, cursor shown", "≤ 2.5 %", "%.1f %%", &figures::cursor_idle_cpu, 2.5, 2.5},
+    {"X server CPU while idle", "–", "%.1f %%", &figures::server_idle_cpu, 0, 0},
+    {"X server CPU, level complete waiting", "–", "%.1f %%", &figures::server_complete_cpu, 0, 0},
 };
 
 class print_table : public ::testing::Environment
@@ -484,14 +532,24 @@ class print_table : public ::testing::Environment
             const auto found = measured.find({who, depth});
             return found == measured.end() ? none : found->second;
         };
-        std::printf("\n| figure | goal | Kesmora 16-bit | Kesmora 24-bit | sgt-sixteen 16-bit | sgt-sixteen 24-bit |\n");
-        std::printf("|---|---|---|---|---|---|\n");
-        for (const table_row &r : table_rows)
-            std::printf("| %s | %s | %s | %s | %s | %s |\n", r.name, r.goal,
-                        cell(of("Kesmora", 16).*r.field, r.format, r.goal_16).c_str(),
-                        cell(of("Kesmora", 24).*r.field, r.format, r.goal_24).c_str(),
-                        cell(of("sgt-sixteen", 16).*r.field, r.format, 0).c_str(),
-                        cell(of("sgt-sixteen", 24).*r.field, r.format, 0).c_str());
+        std::printf("\n| figure | goal |");
+        for (int depth : {16, 24})
+            for (int scale = 1; scale <= 3; ++scale)
+                std::printf(" Kesmora %d-bit %d x |", depth, scale);
+        std::printf(" sgt-sixteen 16-bit | sgt-sixteen 24-bit |\n|---|---|");
+        for (int k = 0; k < 8; ++k)
+            std::printf("---|");
+        std::printf("\n");
+        for (const table_row &r : table_rows) {
+            std::printf("| %s | %s |", r.name, r.goal);
+            for (int depth : {16, 24})
+                for (int scale = 1; scale <= 3; ++scale)
+                    std::printf(" %s |", cell(of("Kesmora", column_of({depth, scale})).*r.field, r.format,
+                                              depth == 16 ? r.goal_16 : r.goal_24)
+                                             .c_str());
+            std::printf(" %s | %s |\n", cell(of("sgt-sixteen", column_of({16, 1})).*r.field, r.format, 0).c_str(),
+                        cell(of("sgt-sixteen", column_of({24, 1})).*r.field, r.format, 0).c_str());
+        }
         std::fflush(stdout);
     }
 };

@@ -4,6 +4,7 @@
 #include "board/layout.h"
 #include "board/speed_button.h"
 #include "platform/graphics.h"
+#include "platform/loading.h"
 #include "resources/data_files.h"
 
 void draw_game_background()

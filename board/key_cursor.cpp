@@ -3,6 +3,7 @@
 
 #include "board/layout.h"
 #include "platform/graphics.h"
+#include "platform/presenter.h"
 
 int cursor_column = cursor_start_column, cursor_row = cursor_start_row;
 bool cursor_shown = false;

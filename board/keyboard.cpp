@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "board/key_bindings.h"
 #include "board/key_cursor.h"
 #include "board/layout.h"
 #include "board/level_setup.h"
@@ -12,6 +11,8 @@
 #include "board/speed_button.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/key_bindings.h"
+#include "platform/presenter.h"
 
 // The arrow of the Shift+arrow slide last made, 0 for none.
 static int held_slide_key;

@@ -7,7 +7,7 @@
 // known once the graphics mode is set.
 #pragma once
 
-#include "platform/values.h"
+#include "platform/points_regions_colours.h"
 
 // --- screen -----------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "board/slides.h"
 #include "platform/button_check.h"
 #include "platform/graphics.h"
+#include "platform/presenter.h"
 #include "platform/input.h"
 
 mouse_state mouse_snapshot;

@@ -5,6 +5,7 @@
 #include "board/speed_button.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/presenter.h"
 #include "platform/input.h"
 #include "resources/music.h"
 

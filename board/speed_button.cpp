@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "board/speed_button.h"
 
-#include "board/key_bindings.h"
+#include "platform/key_bindings.h"
 #include "board/layout.h"
 #include "board/pointer.h"
 #include "platform/graphics.h"
+#include "platform/presenter.h"
 #include "platform/input.h"
 #include "resources/music.h"
 

@@ -4,7 +4,7 @@
 
 #include <allegro.h>
 
-#include "platform/values.h"
+#include "platform/points_regions_colours.h"
 
 // 0..4, shown as "1".."5"; a step waits speed_level + 1 ticks.
 extern int speed_level;

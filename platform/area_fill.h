@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/rect_cover.h"
-#include "platform/values.h"
+#include "platform/points_regions_colours.h"
 
 // Pixels next to each other in memory: a fill writes each run in one sweep.
 struct pixel_run

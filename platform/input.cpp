@@ -9,7 +9,9 @@
 #include <mutex>
 
 #include "platform/button_check.h"
+#include "platform/key_bindings.h"
 #include "platform/mute_mark.h"
+#include "platform/presenter.h"
 
 namespace
 {
@@ -66,23 +68,32 @@ bool modifier_down(int left, int right)
     return key[left] || key[right];
 }
 
+// Fullscreen and mute are answered on every screen; every other key waits in
+// the queue for the screen that reads keys. Alt+Enter is not an Enter.
+void on_key_press(int code)
+{
+    if (code == key_fullscreen || (code == key_fullscreen_with_alt && (key_shifts & KB_ALT_FLAG))) {
+        toggle_fullscreen();
+        return;
+    }
+    if (code == key_mute)
+        ++mute_toggles;
+    std::lock_guard<std::mutex> hold(input_mutex);
+    if (key_presses.size() < key_queue_limit)
+        key_presses.push_back({code, modifier_down(KEY_LSHIFT, KEY_RSHIFT), modifier_down(KEY_LCONTROL, KEY_RCONTROL)});
+}
+
 void on_key(int scancode)
 {
-    if (scancode == KEY_ESC)
+    if (scancode == key_leave)
         escape_seen = true;
     const int code = scancode & scancode_bits;
     const bool released = (scancode & release_bit) != 0;
     const bool repeat = !released && key_down[code];
     key_down[code] = !released;
-    // Held, M toggles once.
-    if (!released && !repeat && code == KEY_M)
-        ++mute_toggles;
-    if (!released && !repeat) {
-        std::lock_guard<std::mutex> hold(input_mutex);
-        if (key_presses.size() < key_queue_limit)
-            key_presses.push_back({code, modifier_down(KEY_LSHIFT, KEY_RSHIFT),
-                                   modifier_down(KEY_LCONTROL, KEY_RCONTROL)});
-    }
+    // A held key acts once; the window system's repeats are not presses.
+    if (!released && !repeat)
+        on_key_press(code);
     note_input();
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "platform/graphics.h"
+#include "platform/loading.h"
 
 namespace
 {

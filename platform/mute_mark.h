@@ -4,7 +4,7 @@
 // it gives the picture back; a frame presented under it brings it up again.
 #pragma once
 
-#include "platform/values.h"
+#include "platform/points_regions_colours.h"
 
 struct BITMAP;
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/values.h"
+#include "platform/points_regions_colours.h"
 
 // The marked pixels of a rectangle of a bitmap, a bit each.
 struct pixel_mask

@@ -12,13 +12,15 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/values.h"
+#include "platform/points_regions_colours.h"
 
 // A shape in the window: a clip of rectangles in the X server.
 struct window_stencil
 {
     void *gc = nullptr;  // the X graphics context holding the clip
     region bounds{};
+    std::vector<region> rects;  // in the picture, to clip again at another scale
+    unsigned layout = 0;        // the window's layout the clip was made for
 };
 
 // There is an X window to paint into, with the pointer above it.
@@ -36,7 +38,7 @@ void shape_stencil(window_stencil &stencil, const std::vector<region> &rects, co
 // sends the painting to the X server.
 struct stencil_paint
 {
-    const window_stencil *stencil;
+    window_stencil *stencil;
     int colour;
 };
 void paint_stencils(std::initializer_list<stencil_paint> paints);

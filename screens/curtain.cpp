@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/presenter.h"
 #include "platform/input.h"
 #include "platform/mute_mark.h"
 

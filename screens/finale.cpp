@@ -5,6 +5,8 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/presenter.h"
+#include "platform/loading.h"
 #include "platform/input.h"
 #include "platform/mute_mark.h"
 #include "resources/music.h"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "resources/levels.h"
-#include "screens/level_banner.h"
+#include "screens/level_complete.h"
 #include "screens/title.h"
 #include "time_limits.h"
 

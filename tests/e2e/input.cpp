@@ -56,7 +56,8 @@ bool run_xdotool(const x_display &x, const std::vector<std::string> &args)
 
 bool move_pointer(const x_display &x, const x_window &w, point at)
 {
-    const point target{w.x + at.x, w.y + at.y};
+    const point in_window = window_point(w, at);
+    const point target{w.x + in_window.x, w.y + in_window.y};
     // The first move on a fresh server has been seen to land elsewhere.
     for (int attempt = 0; attempt < move_attempts; ++attempt) {
         run_xdotool(x, {"mousemove", std::to_string(target.x), std::to_string(target.y)});

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <thread>
 
-#include "screens/level_banner.h"
+#include "screens/level_complete.h"
 #include "time_limits.h"
 
 namespace

@@ -80,9 +80,11 @@ testing::AssertionResult start_session(session &s, int depth, const game_setup &
 {
     std::string why;
     s.folder = folder;
-    s.display = start_x_display(depth, why);
+    s.display = start_x_display(depth, why, s.screen);
     if (!s.display)
         return testing::AssertionFailure() << why;
+    if (s.window_manager && !start_window_manager(*s.display))
+        return testing::AssertionFailure() << "openbox did not come up (is the openbox package installed?)";
     s.game = start_game(*s.display, setup, s.folder, why);
     if (!s.game)
         return testing::AssertionFailure() << why;
@@ -93,8 +95,10 @@ testing::AssertionResult find_game_window(session &s, std::chrono::milliseconds 
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (const auto w = find_window(*s.display, game_title)) {
+        // The window opens at 800 x 600 and then takes its scale.
+        if (const auto w = find_window(*s.display, game_title); w && (s.scale == 0 || w->width == screen_width * s.scale)) {
             s.window = *w;
+            s.window.scale = std::max(s.scale, 1);
             return testing::AssertionSuccess();
         }
         if (wait_for_exit(*s.game, 0ms).finished)
@@ -103,6 +107,22 @@ testing::AssertionResult find_game_window(session &s, std::chrono::milliseconds 
     }
     return testing::AssertionFailure() << "no window titled \"" << game_title << "\" on display "
                                        << display_name(*s.display) << "; " << game_state(s);
+}
+
+testing::AssertionResult wait_for_window_size(session &s, int w, int h, int scale, point origin)
+{
+    const auto deadline = std::chrono::steady_clock::now() + screen_limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const auto found = find_window(*s.display, game_title); found && found->width == w && found->height == h) {
+            s.window = *found;
+            s.window.scale = scale;
+            s.window.origin = origin;
+            return testing::AssertionSuccess();
+        }
+        std::this_thread::sleep_for(poll_interval);
+    }
+    return testing::AssertionFailure() << "the game's window never became " << w << " x " << h << "; "
+                                       << game_state(s);
 }
 
 image grab(const session &s)

@@ -24,6 +24,9 @@ struct session
     std::unique_ptr<game_run> game;
     x_window window;
     std::string folder;  // this test's artifacts, under the build tree
+    screen_size screen;  // the display's size
+    int scale = 1;       // the scale the game's window is awaited at; 0: any size
+    bool window_manager = false;  // openbox runs on the display
 };
 
 // The artifact folder of the running test.
@@ -36,6 +39,10 @@ testing::AssertionResult start_session(session &s, int depth, const game_setup &
 
 // Waits for the game's window to appear and remembers it.
 testing::AssertionResult find_game_window(session &s, std::chrono::milliseconds limit);
+
+// Waits for the game's window to become w x h, then reads and points at the
+// picture at `scale` with its top-left at `origin` in the window.
+testing::AssertionResult wait_for_window_size(session &s, int w, int h, int scale, point origin);
 
 // A picture of the whole window.
 image grab(const session &s);

@@ -12,7 +12,7 @@
 #include "board/patterns.h"
 #include "game_screen.h"
 #include "progress_file.h"
-#include "screens/level_banner.h"
+#include "screens/level_complete.h"
 #include "time_limits.h"
 
 namespace

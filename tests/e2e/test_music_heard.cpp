@@ -14,7 +14,7 @@
 #include "board/patterns.h"
 #include "game_screen.h"
 #include "listening.h"
-#include "screens/level_banner.h"
+#include "screens/level_complete.h"
 #include "screens/title.h"
 #include "time_limits.h"
 

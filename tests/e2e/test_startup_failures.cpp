@@ -32,10 +32,10 @@ std::vector<broken_data> broken_data_cases()
     const std::string font = "grafika/F16.pcx";
     const std::string cut_font = read_text(data_path(font)).substr(0, 100);
     return {
-        {"sprite_sheet_missing", {std::nullopt, {"grafika/kes_abc.bmp"}, {}, {}, {}}, "grafika/kes_abc.bmp"},
-        {"font_cut_short", {std::nullopt, {}, {{font, cut_font}}, {}, {}}, "grafika/F16.pcx"},
-        {"font_not_a_picture", {std::nullopt, {}, {{font, "not a picture\n"}}, {}, {}}, "grafika/F16.pcx"},
-        {"font_without_glyph_boxes", {std::nullopt, {}, {{font, blank_pcx(64, 16)}}, {}, {}}, "grafika/F16.pcx"},
+        {"sprite_sheet_missing", {std::nullopt, {"grafika/kes_abc.bmp"}, {}, {}, {}, {}}, "grafika/kes_abc.bmp"},
+        {"font_cut_short", {std::nullopt, {}, {{font, cut_font}}, {}, {}, {}}, "grafika/F16.pcx"},
+        {"font_not_a_picture", {std::nullopt, {}, {{font, "not a picture\n"}}, {}, {}, {}}, "grafika/F16.pcx"},
+        {"font_without_glyph_boxes", {std::nullopt, {}, {{font, blank_pcx(64, 16)}}, {}, {}, {}}, "grafika/F16.pcx"},
     };
 }
 

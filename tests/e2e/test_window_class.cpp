@@ -27,6 +27,8 @@ TEST(window_class, names_the_game_before_the_window_is_shown)
     ASSERT_FALSE(wm_class.empty()) << "no StartupWMClass in " << KESMORA_DESKTOP_ENTRY;
 
     session s;
+    // The stand-in manager below drops the resizes asked before it lets go.
+    s.scale = 0;
     std::string why;
     s.folder = test_folder();
     s.display = start_x_display(16, why);

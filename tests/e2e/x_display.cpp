@@ -25,8 +25,6 @@ constexpr auto server_start_limit = std::chrono::seconds(10);
 constexpr auto server_poll = std::chrono::milliseconds(20);
 constexpr auto server_stop_limit = std::chrono::seconds(2);
 constexpr auto event_poll = std::chrono::milliseconds(10);
-// Room around the game's 800 x 600 window.
-constexpr char screen_size[] = "1024x768x";
 
 std::string name_of_display(int n)
 {
@@ -44,10 +42,11 @@ bool display_taken(int n)
     return stat(lock.c_str(), &st) == 0 || stat(socket.c_str(), &st) == 0;
 }
 
-pid_t spawn_server(int n, int depth)
+pid_t spawn_server(int n, int depth, screen_size size)
 {
     const std::string name = name_of_display(n);
-    const std::string screen = screen_size + std::to_string(depth);
+    const std::string screen =
+        std::to_string(size.width) + "x" + std::to_string(size.height) + "x" + std::to_string(depth);
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
@@ -189,13 +188,15 @@ int ignore_x_error(Display *, XErrorEvent *)
 
 x_display::~x_display()
 {
+    if (window_manager > 0)
+        stop_process(window_manager);
     if (connection)
         XCloseDisplay(connection);
     if (server > 0)
         stop_process(server);
 }
 
-std::unique_ptr<x_display> start_x_display(int depth, std::string &why)
+std::unique_ptr<x_display> start_x_display(int depth, std::string &why, screen_size size)
 {
     XSetErrorHandler(ignore_x_error);
     for (int n = first_display; n <= last_display; ++n) {
@@ -203,7 +204,7 @@ std::unique_ptr<x_display> start_x_display(int depth, std::string &why)
             continue;
         auto x = std::make_unique<x_display>();
         x->number = n;
-        x->server = spawn_server(n, depth);
+        x->server = spawn_server(n, depth, size);
         if (x->server < 0)
             break;
         // Another test may have taken the same number a moment ago: then
@@ -215,6 +216,40 @@ std::unique_ptr<x_display> start_x_display(int depth, std::string &why)
     why = "no Xvfb came up on displays :" + std::to_string(first_display) + "..:" +
           std::to_string(last_display) + " (is the xvfb package installed?)";
     return nullptr;
+}
+
+bool start_window_manager(x_display &x)
+{
+    const std::string name = display_name(x);
+    x.window_manager = fork();
+    if (x.window_manager == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int null_fd = open("/dev/null", O_WRONLY);
+        dup2(null_fd, STDOUT_FILENO);
+        dup2(null_fd, STDERR_FILENO);
+        setenv("DISPLAY", name.c_str(), 1);
+        execlp("openbox", "openbox", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    if (x.window_manager < 0)
+        return false;
+    // A window manager names itself on the root window once it runs.
+    const Atom check = XInternAtom(x.connection, "_NET_SUPPORTING_WM_CHECK", False);
+    const auto deadline = std::chrono::steady_clock::now() + server_start_limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char *data = nullptr;
+        XGetWindowProperty(x.connection, DefaultRootWindow(x.connection), check, 0, 1, False, AnyPropertyType, &type,
+                           &format, &items, &left, &data);
+        if (data)
+            XFree(data);
+        if (items > 0)
+            return true;
+        std::this_thread::sleep_for(server_poll);
+    }
+    return false;
 }
 
 void stop_server(x_display &x)
@@ -248,6 +283,11 @@ std::optional<x_window> find_window(const x_display &x, const std::string &title
     return w;
 }
 
+point window_point(const x_window &w, point at)
+{
+    return {w.origin.x + at.x * w.scale + w.scale / 2, w.origin.y + at.y * w.scale + w.scale / 2};
+}
+
 image grab_window(const x_display &x, const x_window &w, const region &area)
 {
     image picture;
@@ -256,7 +296,9 @@ image grab_window(const x_display &x, const x_window &w, const region &area)
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(x.connection, w.id, &attributes))
         return picture;
-    XImage *ximage = XGetImage(x.connection, w.id, area.x, area.y, area.w, area.h, AllPlanes, ZPixmap);
+    const int s = w.scale;
+    XImage *ximage = XGetImage(x.connection, w.id, w.origin.x + area.x * s, w.origin.y + area.y * s, area.w * s,
+                               area.h * s, AllPlanes, ZPixmap);
     if (!ximage)
         return picture;
     const Visual *v = attributes.visual;
@@ -264,12 +306,26 @@ image grab_window(const x_display &x, const x_window &w, const region &area)
                   blue = channel_of(v->blue_mask);
     for (int y = 0; y < area.h; ++y)
         for (int xx = 0; xx < area.w; ++xx) {
-            const unsigned long p = raw_pixel(ximage, xx, y);
+            const unsigned long p = raw_pixel(ximage, xx * s, y * s);
             picture.pixels[static_cast<size_t>(y) * area.w + xx] = {
                 channel_value(p, red), channel_value(p, green), channel_value(p, blue)};
         }
     XDestroyImage(ximage);
     return picture;
+}
+
+int windows_inside(const x_display &x, unsigned long id)
+{
+    Window root = None, parent = None, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x.connection, id, &root, &parent, &children, &count))
+        return 0;
+    int inside = static_cast<int>(count);
+    for (unsigned int k = 0; k < count; ++k)
+        inside += windows_inside(x, children[k]);
+    if (children)
+        XFree(children);
+    return inside;
 }
 
 void request_close(const x_display &x, const x_window &w)

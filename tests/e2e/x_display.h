@@ -19,6 +19,7 @@ struct x_display
 {
     int number = -1;
     pid_t server = -1;
+    pid_t window_manager = -1;
     Display *connection = nullptr;
 
     x_display() = default;
@@ -27,9 +28,18 @@ struct x_display
     ~x_display();
 };
 
-// Starts Xvfb at 1024 x 768 on the first free display number and connects to
-// it; null (with the reason in `why`) when no server came up.
-std::unique_ptr<x_display> start_x_display(int depth, std::string &why);
+// A screen's size in pixels; the default leaves room around an 800 x 600 window.
+struct screen_size
+{
+    int width = 1024, height = 768;
+};
+
+// Starts Xvfb on the first free display number and connects to it; null
+// (with the reason in `why`) when no server came up.
+std::unique_ptr<x_display> start_x_display(int depth, std::string &why, screen_size size = {});
+
+// Starts openbox on the display and waits until it manages the screen.
+bool start_window_manager(x_display &x);
 
 // Stops the server as a session's end does, and forgets the connection to
 // it: Xlib ends a process that uses a connection whose server has gone.
@@ -43,13 +53,22 @@ struct x_window
     unsigned long id = 0;
     int x = 0, y = 0;  // top-left on the root window
     int width = 0, height = 0;
+    int scale = 1;    // window pixels to a picture pixel, each way
+    point origin{};  // the picture's top-left in the window
 };
+
+// A picture point's place in the window: the middle of its block.
+point window_point(const x_window &w, point at);
 
 // The mapped window whose title is exactly `title`, if there is one.
 std::optional<x_window> find_window(const x_display &x, const std::string &title);
 
-// Reads an area of the window (window coordinates) as 8-bit RGB.
+// Reads an area of the picture (picture coordinates) as 8-bit RGB; at a
+// scale, each picture pixel is read from the top-left of its block.
 image grab_window(const x_display &x, const x_window &w, const region &area);
+
+// How many windows lie inside a window, at any depth.
+int windows_inside(const x_display &x, unsigned long id);
 
 // What a window manager's close button sends: WM_PROTOCOLS / WM_DELETE_WINDOW.
 void request_close(const x_display &x, const x_window &w);

@@ -12,7 +12,8 @@ constexpr int pointer_attempts = 3;
 testing::AssertionResult pointer_to(session &s, point at)
 {
     Display *d = s.display->connection;
-    const point target{s.window.x + at.x, s.window.y + at.y};
+    const point in_window = window_point(s.window, at);
+    const point target{s.window.x + in_window.x, s.window.y + in_window.y};
     point now{};
     for (int attempt = 0; attempt < pointer_attempts; ++attempt) {
         XTestFakeMotionEvent(d, DefaultScreen(d), target.x, target.y, CurrentTime);

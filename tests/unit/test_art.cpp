@@ -18,7 +18,7 @@
 #include "platform/graphics.h"
 #include "resources/levels.h"
 #include "screens/finale.h"
-#include "screens/level_banner.h"
+#include "screens/level_complete.h"
 #include "screens/title.h"
 #include "support/headless.h"
 

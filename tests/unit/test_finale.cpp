@@ -6,6 +6,8 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/loading.h"
+#include "platform/presenter.h"
 #include "resources/audio.h"
 #include "resources/music.h"
 #include "screens/finale.h"

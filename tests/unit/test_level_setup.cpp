@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "platform/graphics.h"
+#include "platform/presenter.h"
 #include "board/level_setup.h"
 #include "board/patterns.h"
 #include "support/board_model.h"

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/presenter.h"
 #include "resources/audio.h"
 #include "resources/levels.h"
 #include "resources/music.h"

@@ -5,6 +5,7 @@
 #include "board/pointer.h"
 #include "board/speed_button.h"
 #include "platform/graphics.h"
+#include "platform/presenter.h"
 #include "support/headless.h"
 
 namespace {

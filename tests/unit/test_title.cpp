@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/loading.h"
 #include "resources/audio.h"
 #include "resources/music.h"
 #include "resources/text_slots.h"

@@ -5,7 +5,7 @@
 #include "art.h"
 #include "assets.h"
 #include "screens/finale.h"
-#include "screens/level_banner.h"
+#include "screens/level_complete.h"
 #include "sprite_parts.h"
 
 // The game's words, set in DejaVu: the "KESMORA" logotype, the completion

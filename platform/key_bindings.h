@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The game's keys, as the graphics library's scancodes. Esc is the
-// platform layer's own: it leaves from anywhere.
+// The game's keys, as the graphics library's scancodes.
 #pragma once
 
 #include <allegro.h>
@@ -16,3 +15,9 @@ constexpr int key_undo_with_ctrl = KEY_Z;  // with Ctrl and Shift it redoes
 constexpr int key_redo_with_ctrl = KEY_Y;
 // What a click on "DALEJ" or on the level-complete screen does.
 constexpr int go_on_keys[] = {KEY_ENTER, KEY_ENTER_PAD, KEY_SPACE};
+
+// Answered on every screen, by the platform layer itself.
+constexpr int key_leave = KEY_ESC;
+constexpr int key_mute = KEY_M;
+constexpr int key_fullscreen = KEY_F11;
+constexpr int key_fullscreen_with_alt = KEY_ENTER;

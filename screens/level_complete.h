@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The screens around each level: its banner and the level-complete screen.
+// The level-complete screen: the banner zooming in and the board's pulse.
 #pragma once
 
 #include "board/layout.h"
-
-// --- level complete -----------------------------------------------------------
 
 // The completion banner zooms in over 60 frames: at frame n its top-left is
 // (230 - n, 310 - n / 2) and its size (335 + 2 n) x (28 + n).
@@ -33,5 +31,4 @@ constexpr point caption_at{290, 425};
 constexpr int caption_width = 220;
 constexpr int caption_height = 24;
 
-void start_level();
 void play_level_complete();

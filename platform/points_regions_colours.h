@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The small value types every layer draws and tests with.
+// Points, rectangles and colour triples: the small value types every layer
+// draws and tests with.
 #pragma once
 
 struct point

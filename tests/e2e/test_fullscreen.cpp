@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+// Fullscreen under a real window manager (openbox) on a 2560 x 1440 screen,
+// where the window shows the picture at 2 x: F11 there and back on the
+// title, Alt+Enter during a slide that solves the level (one slide, no more,
+// no less), and leaving from fullscreen by Esc, the close request or the
+// display going away.
+#include <thread>
+
+#include "arranged_deal.h"
+#include "board/patterns.h"
+#include "game_screen.h"
+#include "screens/title.h"
+#include "time_limits.h"
+
+namespace
+{
+constexpr screen_size qhd{2560, 1440};
+constexpr int windowed_scale = 2;  // the largest that fits with a frame
+constexpr int full_scale = 2;      // the largest that fits the whole screen
+constexpr point full_origin{(2560 - screen_width * full_scale) / 2, (1440 - screen_height * full_scale) / 2};
+constexpr auto solving_drag_hold = 60ms;
+
+bool dalej_shown(const image &p)
+{
+    return looks_like(pixel_at(p, continue_frame_top_left), continue_frame_colour) &&
+           looks_like(pixel_at(p, continue_frame_bottom_right), continue_frame_colour);
+}
+
+testing::AssertionResult start_managed(session &s, const game_setup &setup = {})
+{
+    s.screen = qhd;
+    s.scale = windowed_scale;
+    s.window_manager = true;
+    if (auto started = start_session(s, 24, setup); !started)
+        return started;
+    return find_game_window(s, window_limit);
+}
+
+testing::AssertionResult toggle(session &s, const char *keys)
+{
+    if (!press_key(*s.display, keys))
+        return testing::AssertionFailure() << "xdotool could not press " << keys;
+    std::this_thread::sleep_for(100ms);
+    release_key(*s.display, keys);
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult goes_fullscreen(session &s, const char *keys)
+{
+    if (auto pressed = toggle(s, keys); !pressed)
+        return pressed;
+    return wait_for_window_size(s, qhd.width, qhd.height, full_scale, full_origin);
+}
+
+// Black around the picture: the window's corner, read as it stands.
+bool black_corner(const session &s)
+{
+    x_window raw = s.window;
+    raw.scale = 1;
+    raw.origin = {};
+    return same_colour(pixel_at(grab_window(*s.display, raw, {0, 0, 1, 1}), 0, 0), rgb{0, 0, 0});
+}
+
+TEST(fullscreen, f11_there_and_back_and_alt_enter_during_the_solving_slide)
+{
+    const int row = turnable_row(level_patterns[0]);
+    ASSERT_GE(row, 0);
+    game_setup setup;
+    setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND=" + row_turned_right(row)};
+    session s;
+    ASSERT_TRUE(start_managed(s, setup));
+    ASSERT_TRUE(wait_until(s, "the title's DALEJ", screen_limit, dalej_shown));
+
+    ASSERT_TRUE(goes_fullscreen(s, "F11"));
+    image seen;
+    EXPECT_TRUE(wait_until(s, "the title in fullscreen", screen_limit, dalej_shown, &seen));
+    EXPECT_TRUE(black_corner(s)) << save_shot(s, seen, "fullscreen title");
+    ASSERT_TRUE(toggle(s, "F11"));
+    ASSERT_TRUE(wait_for_window_size(s, screen_width * windowed_scale, screen_height * windowed_scale, windowed_scale, {}));
+    EXPECT_TRUE(wait_until(s, "the title back in its window", screen_limit, dalej_shown));
+
+    opening o;
+    ASSERT_TRUE(play_to_first_level(s, o));
+    ASSERT_TRUE(drag_line(s, line_move::row_left, row, solving_drag_hold));
+    ASSERT_TRUE(goes_fullscreen(s, "alt+Return"));
+    // Solved only if the row slid exactly one cell.
+    ASSERT_TRUE(wait_until(s, "the level-complete pulse in fullscreen", screen_limit, pulsing, &seen));
+    EXPECT_TRUE(black_corner(s)) << save_shot(s, seen, "fullscreen pulse");
+
+    ASSERT_TRUE(hold_key(*s.display, "Escape"));
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+}
+
+TEST(fullscreen, the_close_request_leaves_from_fullscreen)
+{
+    session s;
+    game_setup setup;
+    setup.arguments = {"--fullscreen"};
+    s.screen = qhd;
+    s.scale = full_scale;
+    s.window_manager = true;
+    ASSERT_TRUE(start_session(s, 24, setup));
+    ASSERT_TRUE(wait_for_window_size(s, qhd.width, qhd.height, full_scale, full_origin));
+    ASSERT_TRUE(wait_until(s, "the title's DALEJ", screen_limit, dalej_shown));
+    request_close(*s.display, s.window);
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+}
+
+TEST(fullscreen, a_lost_display_stops_the_game_from_fullscreen)
+{
+    session s;
+    ASSERT_TRUE(start_managed(s));
+    ASSERT_TRUE(wait_until(s, "the title's DALEJ", screen_limit, dalej_shown));
+    ASSERT_TRUE(goes_fullscreen(s, "F11"));
+    stop_server(*s.display);
+    const game_exit e = wait_for_exit(*s.game, exit_limit);
+    ASSERT_TRUE(e.finished) << "still running after the display went";
+    EXPECT_FALSE(e.signalled) << describe(e);
+    EXPECT_EQ(e.code, 1) << describe(e);
+}
+}  // namespace
