@@ -2,6 +2,7 @@
 #include "resources/audio.h"
 
 #include <AL/alc.h>
+#include <SFML/Audio/Listener.hpp>
 #include <SFML/Audio/Music.hpp>
 #include <SFML/System/Err.hpp>
 #include <fcntl.h>
@@ -158,4 +159,19 @@ double stream_position(const stream_handle &s)
 double stream_length(const stream_handle &s)
 {
     return s ? s->music.getDuration().asSeconds() : 0.0;
+}
+
+namespace {
+bool muted = false;  // the player's mute, kept for the output
+}  // namespace
+
+void set_sound_muted(bool m)
+{
+    muted = m;
+    sf::Listener::setGlobalVolume(m ? 0.0f : library_full_volume);
+}
+
+bool sound_muted()
+{
+    return muted;
 }

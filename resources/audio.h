@@ -34,6 +34,12 @@ float stream_volume(const stream_handle &s);
 double stream_position(const stream_handle &s);  // seconds from the beginning
 double stream_length(const stream_handle &s);    // seconds
 
+// Silences the music and the click together, or lets them be heard again.
+// The music goes on silently, so unmuting finds it where it would be; the
+// setting outlives a reopened sound output.
+void set_sound_muted(bool muted);
+bool sound_muted();
+
 // Every stream operation reports itself here first, null handles included,
 // so that a run's music can be followed without a sound card. The handle is
 // the caller's own (e.g. &s == &intro_track tells which track it is).
