@@ -5,7 +5,6 @@
 #include <ctime>
 
 #include <allegro.h>
-#include <alsa/asoundlib.h>
 #include <unistd.h>
 #include <xalleg.h>
 
@@ -17,12 +16,6 @@
 #include "resources/text_slots.h"
 
 static const char window_title[] = "Kesmora v 1.0";
-
-// The sound library reports every missing sound card on stderr; without a
-// card the game is simply silent, so there is nothing to tell the player.
-static void ignore_sound_library_errors(const char *, int, const char *, int, const char *, ...)
-{
-}
 
 // Asked to stop from outside (the session ending, Ctrl+C in a terminal): leave
 // at once. The graphics library's own handler shuts the library down inside
@@ -50,9 +43,8 @@ void init_system()
     install_keyboard();
     open_window(screen_width, screen_height, colour_depth);
     watch_input();
-    snd_lib_error_set_handler(ignore_sound_library_errors);
-    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, "");  // no sound card: silence
-    set_volume(255, 255);
+    // The sound needs nothing of the graphics library: music and click have
+    // their own output, opened before main.
 
     back_buffer = make_bitmap(screen_width, screen_height);
     next_frame = make_bitmap(screen_width, screen_height);

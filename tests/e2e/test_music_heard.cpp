@@ -5,8 +5,6 @@
 // level is played; and on its solve the group track of levels 1-5 from its
 // beginning at 0.9. The shuffle is arranged (fixed_rand.c) so that level 1
 // is dealt as its goal with one row turned a cell to the right.
-#include <SFML/Audio/InputSoundFile.hpp>
-
 #include <iostream>
 #include <thread>
 
@@ -14,6 +12,7 @@
 #include "board/patterns.h"
 #include "game_screen.h"
 #include "listening.h"
+#include "platform/sound_file.h"
 #include "screens/level_banner.h"
 #include "screens/title.h"
 #include "time_limits.h"
@@ -55,16 +54,17 @@ bool continue_frame_in_sight(const image &p)
     return plain + count_pixels(p, top_edge, continue_frame_lit_colour) == top_edge.w;
 }
 
-// As the game's audio library feeds it to OpenAL: 16-bit samples.
+// As the game feeds it to OpenAL: 16-bit samples.
 testing::AssertionResult decode(const std::string &file, sound &track)
 {
-    sf::InputSoundFile in;
-    if (!in.openFromFile(data_path(file)))
+    sound_file_handle in = open_sound_file(data_path(file).c_str());
+    if (!in)
         return testing::AssertionFailure() << data_path(file) << " could not be decoded";
-    std::vector<std::int16_t> pcm(in.getSampleCount());
-    pcm.resize(in.read(pcm.data(), pcm.size()));
-    track.rate = static_cast<int>(in.getSampleRate());
-    track.channels = static_cast<int>(in.getChannelCount());
+    track.rate = sound_file_rate(*in);
+    track.channels = sound_file_channels(*in);
+    std::vector<std::int16_t> pcm(static_cast<std::size_t>(sound_file_frames(*in)) * track.channels);
+    pcm.resize(static_cast<std::size_t>(read_sound_frames(*in, pcm.data(), sound_file_frames(*in))) *
+               track.channels);
     track.samples = full_scale(pcm);
     return testing::AssertionSuccess();
 }
