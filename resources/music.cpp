@@ -17,10 +17,11 @@ constexpr const char *group_files[group_count] = {
 constexpr const char *finale_file = "muz/muz7.kes";
 
 constexpr float group_track_volume = 0.9f;
-// The click as loud as it always was: half the file's level at full volume
-// (-10.7 dBFS at its peak), so that music and click together stay clear of
-// full scale.
-constexpr float click_full_gain = 0.5f;
+// The click as loud as it always was, -10.7 dBFS at its peak at full
+// volume, so that music and click together stay clear of full scale: the
+// file peaks at -4.7 dBFS and the output spreads a centred mono voice over
+// both channels at -4.5 dB each.
+constexpr float click_full_gain = 0.84f;
 constexpr float click_volume_scale = 255.0f;
 constexpr float click_pitch_scale = 1000.0f;
 
