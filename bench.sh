@@ -3,11 +3,14 @@
 # Builds the game in Release and measures it in a real window on a 16-bit and
 # a 24-bit display, next to the puzzle collection's "Sixteen" where a figure
 # applies to both: start-up to window, peak memory while playing, CPU while
-# idle, and the shifts and curtains against the game's own clock. Prints one
-# table; figures, never pass or fail. Takes about three minutes.
+# idle, and the shifts and curtains against the game's own clock; then the
+# music's CPU and underruns under load. Prints tables; figures, never pass or
+# fail. Takes about four minutes.
 set -eu
 cd "$(dirname "$0")"
 scripts/setup --tests sgt-puzzles
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build build -j"$(nproc)" --target bench_game_timing >/dev/null
 build/bench/bench_game_timing --gtest_brief=1 | grep '^|'
+cmake --build build -j"$(nproc)" --target kesmora_game game_data >/dev/null
+bench/music_load.sh build
