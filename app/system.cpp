@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/system.h"
 
-#include "app/mute.h"
 #include <csignal>
 #include <ctime>
 
@@ -12,11 +11,10 @@
 #include "app/mute.h"
 #include "board/layout.h"
 #include "platform/graphics.h"
-#include "platform/window.h"
-#include "platform/loading.h"
 #include "platform/input.h"
+#include "platform/loading.h"
 #include "platform/presenter.h"
-#include "platform/sound_card.h"
+#include "platform/window.h"
 #include "resources/data_files.h"
 #include "resources/text_slots.h"
 
@@ -47,7 +45,8 @@ void init_system()
     open_window(screen_width, screen_height, colour_depth);
     start_presenter();
     watch_input();
-    start_sound_card();
+    // The sound needs nothing of the graphics library: music and click have
+    // their own output, opened before main.
 
     back_buffer = make_bitmap(screen_width, screen_height);
     next_frame = make_bitmap(screen_width, screen_height);

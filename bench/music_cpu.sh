@@ -14,6 +14,6 @@ build=$(realpath "${1:-build}")
 }
 probe=$build/music_threads
 g++ -std=c++17 -O2 -I. bench/music_threads.cpp "$build/libkesmora_game.a" -o "$probe" \
-    $(pkg-config --cflags --libs allegro sfml-audio sfml-system openal) -lpthread
+    $(pkg-config --cflags --libs allegro vorbisfile openal alsa) -lpthread
 cd "$build/data"
 ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} "$probe"

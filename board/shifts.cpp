@@ -66,8 +66,9 @@ static void step_line(const shift_kind &k)
 
 // 80 one-pixel steps, each waiting for speed_level + 1 ticks, the
 // composition shown on every pass; a pass that finds no step due sleeps
-// until the next tick. The click sounds on every pass of its step. The
-// clock is read once a pass: the step and the wait decide on one reading.
+// until the next tick. The click sounds once, as its step is made: started
+// on every pass of that step, its voices would pile up and clip. The clock
+// is read once a pass: the step and the wait decide on one reading.
 static void run_shift(const shift_kind &k)
 {
     int steps = 0;
@@ -78,9 +79,9 @@ static void run_shift(const shift_kind &k)
             take_ticks(t);
             step_line(k);
             ++steps;
+            if (steps == k.click_step)
+                play_click(click_volume_full, click_pitch_normal);
         }
-        if (steps == k.click_step)
-            play_click(click_volume_full, click_pitch_normal);
         present();
         if (steps >= steps_per_shift)
             return;

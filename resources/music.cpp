@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "resources/music.h"
 
-#include <cerrno>
-
+#include "platform/sound_device.h"
 
 namespace {
 
@@ -18,11 +17,18 @@ constexpr const char *group_files[group_count] = {
 constexpr const char *finale_file = "muz/muz7.kes";
 
 constexpr float group_track_volume = 0.9f;
-constexpr int click_pan_centre = 127;
+// The click as loud as it always was, -10.7 dBFS at its peak at full
+// volume, so that music and click together stay clear of full scale: the
+// file peaks at -4.7 dBFS and the output spreads a centred mono voice over
+// both channels at -4.5 dB each.
+constexpr float click_full_gain = 0.84f;
+constexpr float click_volume_scale = 255.0f;
+constexpr float click_pitch_scale = 1000.0f;
 
 }  // namespace
 
-SAMPLE *click_sample = nullptr;
+bool click_loaded = false;
+click_observer on_click = nullptr;
 int intro_track_done = 0;
 
 audio_output_handle audio_device __attribute__((init_priority(music_init_priority)));
@@ -39,11 +45,8 @@ namespace {
 
 void open_music()
 {
-    // The graphics library reports a file it cannot read through a pointer
-    // that only its start-up sets; before that, a missing click would crash.
-    allegro_errno = &errno;
-    click_sample = load_sample(click_file);
     audio_device = open_audio_output();
+    click_loaded = load_click_sound(click_file);
     intro_track = open_stream(intro_file);
     for (int g = 0; g < group_count; ++g)
         group_tracks[g] = open_stream(group_files[g]);
@@ -51,7 +54,6 @@ void open_music()
 }
 
 // Streams before the device they play on, in the reverse of their opening.
-// The graphics library is shut down by now; it keeps no hold on a sample.
 void release_music()
 {
     finale_track.reset();
@@ -59,8 +61,6 @@ void release_music()
         group_tracks[g].reset();
     intro_track.reset();
     audio_device.reset();
-    destroy_sample(click_sample);
-    click_sample = nullptr;
 }
 
 struct music_life
@@ -90,7 +90,7 @@ void start_group_track()
 
 void play_click(int volume, int frequency)
 {
-    // Muted, the click is still played, silently, as every other sound.
-    if (click_sample)
-        play_sample(click_sample, sound_muted() ? 0 : volume, click_pan_centre, frequency, 0);
+    if (on_click)
+        on_click(volume, frequency);
+    play_click_sound(click_full_gain * volume / click_volume_scale, frequency / click_pitch_scale);
 }

@@ -2,12 +2,11 @@
 // Music streams, the click sample and their life around main.
 #pragma once
 
-#include <allegro.h>
-
 #include "resources/audio.h"
 #include "resources/levels.h"
 
-extern SAMPLE *click_sample;
+// Whether the click sound loaded; without it every click is silent.
+extern bool click_loaded;
 
 extern audio_output_handle audio_device;
 extern stream_handle intro_track;
@@ -26,11 +25,15 @@ stream_handle &group_track_of(int level);
 // Starts the solved level's group track, looping at 0.9.
 void start_group_track();
 
-// The click sample at a volume (0..255) and a relative frequency (1000 =
-// unchanged), centred, silent while muted; nothing when the sample did not
-// load.
+// The click at a volume (0..255) and a relative frequency (1000 =
+// unchanged), centred; one voice each call.
 constexpr int click_volume_full = 255;
 constexpr int click_volume_speed = 155;
 constexpr int click_pitch_normal = 1000;
 constexpr int click_pitch_speed = 1500;
 void play_click(int volume, int frequency);
+
+// Every click reports itself here first, loaded or not, so that a run's
+// clicks can be followed without a sound card.
+using click_observer = void (*)(int volume, int frequency);
+extern click_observer on_click;  // null for none

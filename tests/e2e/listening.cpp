@@ -294,6 +294,12 @@ testing::AssertionResult wait_and_mark(session &s, const std::string &recording,
     return wait_until(s, what, limit, marking);
 }
 
+double first_sound(const sound &heard, double from, double to)
+{
+    const long loud = first_loud_frame(heard, frame_at(heard, from), frame_at(heard, to), silence_level);
+    return loud < 0 ? -1 : seconds_at(heard, loud);
+}
+
 testing::AssertionResult silent(const sound &heard, double from, double to)
 {
     const long loud = first_loud_frame(heard, frame_at(heard, from), frame_at(heard, to), silence_level);

@@ -51,6 +51,10 @@ testing::AssertionResult wait_and_mark(session &s, const std::string &recording,
                                        std::chrono::milliseconds limit,
                                        const std::function<bool(const image &)> &condition, moment &when);
 
+// When, from `from` to `to`, the recording is first louder than a
+// dither's noise; -1 if it never is.
+double first_sound(const sound &heard, double from, double to);
+
 // Nothing louder than a dither's noise from `from` to `to`.
 testing::AssertionResult silent(const sound &heard, double from, double to);
 

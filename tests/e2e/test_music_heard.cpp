@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The music as it comes out of the real game, recorded by OpenAL Soft's wave
-// writer: silence until the title picture has stood for a second, then the
+// writer (the clicks play there too, and are left out of the comparisons): silence until the title picture has stood for a second, then the
 // intro from its beginning at volume 0.4 through the title; silence while a
 // level is played; and on its solve the group track of levels 1-5 from its
 // beginning at 0.9. The shuffle is arranged (fixed_rand.c) so that level 1
 // is dealt as its goal with one row turned a cell to the right.
-#include <SFML/Audio/InputSoundFile.hpp>
-
 #include <iostream>
 #include <thread>
 
@@ -14,6 +12,7 @@
 #include "board/patterns.h"
 #include "game_screen.h"
 #include "listening.h"
+#include "platform/sound_file.h"
 #include "screens/level_complete.h"
 #include "screens/title.h"
 #include "time_limits.h"
@@ -31,6 +30,9 @@ const char first_group_file[] = "muz/muz2.kes";
 constexpr double intro_volume = 0.4;
 constexpr double group_volume = 0.9;
 constexpr double title_pause = 1.0;  // s, the title picture alone before the intro
+constexpr double click_length = 0.06;  // s, the click (45 ms) and a margin
+constexpr double press_allowance = 1.0;  // s
+constexpr auto speed_clicks_fade = 500ms;
 // The writer mixes a little ahead of the clock and in bursts when it has
 // fallen behind, so a sound lands near, not at, the moment it was started;
 // and the game's rest() runs long on a busy machine.
@@ -55,16 +57,17 @@ bool continue_frame_in_sight(const image &p)
     return plain + count_pixels(p, top_edge, continue_frame_lit_colour) == top_edge.w;
 }
 
-// As the game's audio library feeds it to OpenAL: 16-bit samples.
+// As the game feeds it to OpenAL: 16-bit samples.
 testing::AssertionResult decode(const std::string &file, sound &track)
 {
-    sf::InputSoundFile in;
-    if (!in.openFromFile(data_path(file)))
+    sound_file_handle in = open_sound_file(data_path(file).c_str());
+    if (!in)
         return testing::AssertionFailure() << data_path(file) << " could not be decoded";
-    std::vector<std::int16_t> pcm(in.getSampleCount());
-    pcm.resize(in.read(pcm.data(), pcm.size()));
-    track.rate = static_cast<int>(in.getSampleRate());
-    track.channels = static_cast<int>(in.getChannelCount());
+    track.rate = sound_file_rate(*in);
+    track.channels = sound_file_channels(*in);
+    std::vector<std::int16_t> pcm(static_cast<std::size_t>(sound_file_frames(*in)) * track.channels);
+    pcm.resize(static_cast<std::size_t>(read_sound_frames(*in, pcm.data(), sound_file_frames(*in))) *
+               track.channels);
     track.samples = full_scale(pcm);
     return testing::AssertionSuccess();
 }
@@ -90,7 +93,9 @@ testing::AssertionResult play_to_dealt_level(session &s, const std::string &reco
     image seen;
     if (auto r = press_continue(s, seen); !r)
         return r;
-    marks.title_left = seconds_recorded(recording);
+    // The press's click is heard over the intro, and may be in the recording
+    // already: the writer mixes a little ahead.
+    marks.title_left = seconds_recorded(recording) - press_allowance;
     auto covered = [](const image &p) { return !continue_frame_in_sight(p); };
     if (auto r = wait_until(s, "the curtain over the title's DALEJ", screen_limit, covered); !r)
         return r;
@@ -100,6 +105,13 @@ testing::AssertionResult play_to_dealt_level(session &s, const std::string &reco
         return r;
     if (auto r = wait_for_still_board(s, dealt); !r)
         return r;
+    // At speed 5 the solving slide's click is over long before the slide
+    // ends and the group track starts. The speed button's clicks die away
+    // before play is listened to.
+    for (int click = 1; click < speed_settings; ++click)
+        if (auto r = click_at(s, speed_button_middle); !r)
+            return r;
+    std::this_thread::sleep_for(speed_clicks_fade);
     marks.play_began = seconds_recorded(recording);
     return testing::AssertionSuccess();
 }
@@ -162,7 +174,10 @@ TEST(music_heard, the_title_starts_the_intro_and_a_solved_level_its_group_track)
     EXPECT_TRUE(plays_from_start(heard, intro, intro_volume, intro_start, marks.title_left, intro_started))
         << "the intro, " << intro_file;
     EXPECT_TRUE(silent(heard, marks.play_began, marks.solving)) << "while level 1 is played";
-    EXPECT_TRUE(plays_from_start(heard, first_group, group_volume, {marks.solving, marks.complete.latest},
+    // The solving slide's click comes first, over by the time the track starts.
+    const double click = first_sound(heard, marks.solving, marks.complete.latest);
+    ASSERT_GE(click, 0) << "no click for the solving slide; " << levels_by_second(heard, marks.solving, marks.leaving);
+    EXPECT_TRUE(plays_from_start(heard, first_group, group_volume, {click + click_length, marks.complete.latest},
                                  marks.leaving, group_started))
         << "the group track of level 1, " << first_group_file;
 

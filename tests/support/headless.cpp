@@ -40,13 +40,12 @@ const time_source stage_clock{read_stage_time, jump_stage_time};
 std::vector<sample_call> sample_calls;
 void (*on_sample)() = nullptr;
 
-// There is no sound driver on the stage: the call is only recorded.
-extern "C" int __wrap_play_sample(const SAMPLE *, int vol, int pan, int freq, int loop)
+// Nothing is heard on the stage: the click is only recorded.
+static void record_click(int volume, int frequency)
 {
-    sample_calls.push_back({vol, pan, freq, loop});
+    sample_calls.push_back({volume, frequency});
     if (on_sample)
         on_sample();
-    return -1;
 }
 
 std::string data_file(const char *relative)
@@ -87,8 +86,6 @@ static void bring_up()
     font_f12 = must_font("grafika/F12.pcx");
     font_f16 = must_font("grafika/F16.pcx");
     font_f18 = must_font("grafika/F18.pcx");
-    // A silent stand-in, so that the game's clicks reach play_sample.
-    click_sample = create_sample(8, 0, 22050, 16);
 }
 
 void use_headless_stage()
@@ -107,6 +104,7 @@ void use_headless_stage()
         use_time_source(stage_clock);
     sample_calls.clear();
     on_sample = nullptr;
+    on_click = record_click;
 }
 
 rgb pixel_rgb(BITMAP *bmp, int x, int y)

@@ -33,13 +33,13 @@ extern bool pauses_wait;
 // their end, so a shift runs at once and the same way every time.
 extern const time_source stage_clock;
 
-// Every play_sample() the game made since the last use_headless_stage().
+// Every click the game played since the last use_headless_stage().
 struct sample_call
 {
-    int volume, pan, frequency, loop;
+    int volume, frequency;
 };
 extern std::vector<sample_call> sample_calls;
-// Called by every play_sample() after it is recorded; null for none.
+// Called by every click after it is recorded; null for none.
 extern void (*on_sample)();
 
 // The pixel of a bitmap as an RGB triple, for readable failures.

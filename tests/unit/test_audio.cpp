@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The audio adapter against the real streaming library, playing into
-// OpenAL's null output (ctest sets ALSOFT_DRIVERS=null): positions advance in
-// real time there, so the tests wait on positions, never on fixed sleeps
-// alone.
+// The audio adapter against the real sound output, playing into OpenAL's
+// null output (ctest sets ALSOFT_DRIVERS=null): positions advance in real
+// time, so the tests wait on positions, never on fixed sleeps alone.
 #include <gtest/gtest.h>
 
-#include <SFML/Audio/OutputSoundFile.hpp>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -44,34 +43,47 @@ std::string scratch_dir()
     return dir;
 }
 
-// A quiet sine written in the format the extension names, then renamed to
-// the game's own extension: the library has to tell the format from the
-// content.
-std::string tone_file(const std::string &stem, const std::string &format, double seconds)
+void put_little_endian(std::ofstream &out, std::uint32_t value, int bytes)
 {
-    std::string written = scratch_dir() + "/" + stem + "." + format;
-    {
-        sf::OutputSoundFile out;
-        EXPECT_TRUE(out.openFromFile(written, tone_rate, tone_channels));
-        std::vector<sf::Int16> samples(static_cast<std::size_t>(seconds * tone_rate) * tone_channels);
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            samples[i] = static_cast<sf::Int16>(3000 * std::sin(i / tone_channels * 2 * M_PI * 440 / tone_rate));
-        out.write(samples.data(), samples.size());
-    }
+    for (int k = 0; k < bytes; ++k)
+        out.put(static_cast<char>(value >> (8 * k) & 0xFF));
+}
+
+// A quiet sine as 16-bit WAV under the game's own extension: the output has
+// to tell the format from the content.
+std::string tone_file(const std::string &stem, double seconds)
+{
     std::string kes = scratch_dir() + "/" + stem + ".kes";
-    std::rename(written.c_str(), kes.c_str());
+    std::ofstream out(kes, std::ios::binary);
+    const std::uint32_t frames = static_cast<std::uint32_t>(seconds * tone_rate);
+    const std::uint32_t bytes = frames * tone_channels * 2;
+    out << "RIFF";
+    put_little_endian(out, 36 + bytes, 4);
+    out << "WAVEfmt ";
+    put_little_endian(out, 16, 4);
+    put_little_endian(out, 1, 2);
+    put_little_endian(out, tone_channels, 2);
+    put_little_endian(out, tone_rate, 4);
+    put_little_endian(out, tone_rate * tone_channels * 2, 4);
+    put_little_endian(out, tone_channels * 2, 2);
+    put_little_endian(out, 16, 2);
+    out << "data";
+    put_little_endian(out, bytes, 4);
+    for (std::uint32_t i = 0; i < frames; ++i)
+        for (unsigned c = 0; c < tone_channels; ++c)
+            put_little_endian(out, static_cast<std::uint16_t>(std::lround(3000 * std::sin(i * 2 * M_PI * 440 / tone_rate))), 2);
     return kes;
 }
 
 const std::string &long_tone()
 {
-    static std::string path = tone_file("long", "wav", 5.0);
+    static std::string path = tone_file("long", 5.0);
     return path;
 }
 
 const std::string &short_tone()
 {
-    static std::string path = tone_file("short", "wav", 0.3);
+    static std::string path = tone_file("short", 0.3);
     return path;
 }
 
@@ -283,8 +295,8 @@ TEST_F(audio_adapter, streams_open_by_content_and_quietly_fail_otherwise)
         std::string file;
         bool opens;
     } cases[] = {
-        {tone_file("wave", "wav", 0.5), true},
-        {tone_file("vorbis", "ogg", 0.5), true},
+        {tone_file("wave", 0.5), true},
+        {std::string(KESMORA_DATA_DIR) + "/muz/muz1.kes", true},  // Ogg Vorbis
         {text, false},
         {scratch_dir() + "/missing.kes", false},
     };

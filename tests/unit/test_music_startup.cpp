@@ -131,7 +131,7 @@ TEST(music_startup, opens_the_device_the_click_and_the_seven_tracks_in_order)
 {
     if (in_child()) {
         ASSERT_TRUE(audio_device);
-        EXPECT_TRUE(click_sample);
+        EXPECT_TRUE(click_loaded);
         EXPECT_EQ(intro_track_done, 0);
         const stream_handle *tracks[] = {&intro_track,     &group_tracks[0], &group_tracks[1],
                                          &group_tracks[2], &group_tracks[3], &group_tracks[4],
@@ -155,14 +155,12 @@ TEST(music_startup, without_an_output_device_the_game_is_silent_quiet_and_idle)
 {
     if (in_child()) {
         // The wave writer is a real driver, but with no file configured it
-        // cannot open: OpenAL has no device to give.
+        // cannot open: OpenAL has no device to give. The output and its
+        // tracks are there all the same, waiting for one.
         ASSERT_EQ(alcOpenDevice(nullptr), nullptr);
-        EXPECT_FALSE(audio_device);
-        EXPECT_FALSE(intro_track);
-        for (const stream_handle &t : group_tracks)
-            EXPECT_FALSE(t);
-        EXPECT_FALSE(finale_track);
-        EXPECT_FALSE(open_stream("muz/muz1.kes"));
+        EXPECT_TRUE(audio_device);
+        EXPECT_TRUE(intro_track);
+        EXPECT_TRUE(finale_track);
 
         // What a run does with the music: the title, a solved level, the finale.
         setVolume(intro_track, 0.4f);
@@ -185,8 +183,8 @@ TEST(music_startup, without_an_output_device_the_game_is_silent_quiet_and_idle)
                                 "ALSOFT_CONF=" + home + "/none.conf"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
-    // A second of music time; stream threads spinning without a device
-    // would burn most of it.
+    // A second of music time and a try at the device; a thread spinning
+    // without a device would burn most of it.
     EXPECT_LT(r.cpu_seconds, 0.3);
 }
 

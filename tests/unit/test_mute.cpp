@@ -3,8 +3,6 @@
 // together; the mark keeps what it covers and stays on top of new frames.
 #include <gtest/gtest.h>
 
-#include <SFML/Audio/Listener.hpp>
-
 #include <algorithm>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/presenter.h"
+#include "platform/sound_device.h"
 #include "resources/audio.h"
 #include "resources/levels.h"
 #include "resources/music.h"
@@ -66,20 +65,13 @@ TEST_F(Mute, MTogglesTheSoundTheClickAndTheMarkAtOnce)
 {
     press_m();
     EXPECT_TRUE(sound_muted());
-    EXPECT_EQ(sf::Listener::getGlobalVolume(), 0.0f);
+    EXPECT_TRUE(output_muted()) << "the output's master gain silences music and click alike";
     EXPECT_TRUE(shows_mark_over(before));
-    play_click(click_volume_full, click_pitch_normal);
 
     press_m();
     EXPECT_FALSE(sound_muted());
-    EXPECT_EQ(sf::Listener::getGlobalVolume(), 100.0f);
+    EXPECT_FALSE(output_muted());
     EXPECT_TRUE(same_pixels(screen, before, 0, 0, screen_width, screen_height)) << "the picture comes back";
-    play_click(click_volume_full, click_pitch_normal);
-
-    // The click still plays while muted, silently: its timing is the game's.
-    ASSERT_EQ(sample_calls.size(), 2u);
-    EXPECT_EQ(sample_calls[0].volume, 0);
-    EXPECT_EQ(sample_calls[1].volume, click_volume_full);
 }
 
 TEST_F(Mute, NewFramesKeepTheMarkOnTopAndHidingItShowsThem)
@@ -143,8 +135,8 @@ void wait_until_then(nanoseconds when)
 }
 const time_source waiting_clock{read_waited_time, wait_until_then};
 
-// Muting changes volumes only: a shift takes the same ticks, pauses and
-// clicks, and the click comes at the same step, silent.
+// Muting silences the output only: a shift takes the same ticks, pauses and
+// clicks, and the click comes at the same step.
 TEST_F(Mute, AShiftTakesTheSameTimeMuted)
 {
     struct run
@@ -174,8 +166,7 @@ TEST_F(Mute, AShiftTakesTheSameTimeMuted)
     ASSERT_EQ(muted.clicks.size(), plain.clicks.size());
     ASSERT_FALSE(plain.clicks.empty());
     for (std::size_t i = 0; i < plain.clicks.size(); ++i) {
-        EXPECT_EQ(plain.clicks[i].volume, click_volume_full);
-        EXPECT_EQ(muted.clicks[i].volume, 0);
+        EXPECT_EQ(muted.clicks[i].volume, plain.clicks[i].volume);
         EXPECT_EQ(muted.clicks[i].frequency, plain.clicks[i].frequency);
     }
 }

@@ -115,24 +115,28 @@ int travelled()
     return -1;
 }
 
-TEST_P(Shifts, ClickSoundsHalfwayThrough)
+// One voice per shift at every speed: at the slower ones several passes
+// see the click's step before the next step is due.
+TEST_P(Shifts, ClickSoundsOnceHalfwayThroughAtEverySpeed)
 {
     const shift_case &c = GetParam();
     current_case = &c;
-    reference = before;
-    click_offsets.clear();
     shift_line = 1;
     on_sample = [] { click_offsets.push_back(travelled()); };
-    c.run();
-    ASSERT_FALSE(sample_calls.empty());
-    for (const sample_call &s : sample_calls) {
-        EXPECT_EQ(s.volume, 255);
-        EXPECT_EQ(s.pan, 127);
-        EXPECT_EQ(s.frequency, 1000);
-        EXPECT_EQ(s.loop, 0);
+    reference = create_bitmap(screen_width, screen_height);
+    for (int speed : {0, speed_count - 1}) {
+        speed_level = speed;
+        blit(back_buffer, reference, 0, 0, 0, 0, screen_width, screen_height);
+        click_offsets.clear();
+        sample_calls.clear();
+        c.run();
+        ASSERT_EQ(sample_calls.size(), 1u) << c.name << " at speed " << speed + 1;
+        EXPECT_EQ(sample_calls[0].volume, 255);
+        EXPECT_EQ(sample_calls[0].frequency, 1000);
+        EXPECT_EQ(click_offsets[0], c.click_step) << c.name << " at speed " << speed + 1;
     }
-    for (int offset : click_offsets)
-        EXPECT_EQ(offset, c.click_step) << c.name;
+    speed_level = 0;
+    destroy_bitmap(reference);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachShift, Shifts, ::testing::ValuesIn(shift_cases),

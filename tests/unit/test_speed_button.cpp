@@ -72,7 +72,6 @@ TEST_F(SpeedButton, ClicksCycleOneToFiveAndBack)
         ASSERT_FALSE(sample_calls.empty());
         EXPECT_EQ(sample_calls.back().volume, 155);
         EXPECT_EQ(sample_calls.back().frequency, 1500);
-        EXPECT_EQ(sample_calls.back().pan, 127);
     }
     EXPECT_EQ(sample_calls.size(), 6u);
 }

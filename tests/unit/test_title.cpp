@@ -217,9 +217,7 @@ TEST_F(Opening, ContinueButtonLightsInsideAndTakesOnlyALeftClick)
     }
     ASSERT_EQ(sample_calls.size(), 1u);
     EXPECT_EQ(sample_calls[0].volume, 255);
-    EXPECT_EQ(sample_calls[0].pan, 127);
     EXPECT_EQ(sample_calls[0].frequency, 1000);
-    EXPECT_EQ(sample_calls[0].loop, 0);
 }
 
 TEST_F(Opening, ContinueButtonIsLitInThePassThatTakesTheClick)

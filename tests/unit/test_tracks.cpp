@@ -4,10 +4,9 @@
 // joins.
 #include <gtest/gtest.h>
 
-#include <SFML/Audio/InputSoundFile.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/sound_file.h"
 #include "screens/curtain.h"
 #include "screens/finale.h"
 #include "support/headless.h"
@@ -59,15 +59,15 @@ const sound &decoded(const char *file)
     if (it != cache.end())
         return it->second;
     sound &s = cache[file];
-    sf::InputSoundFile in;
-    if (!in.openFromFile(data_file(file)))
+    sound_file_handle in = open_sound_file(data_file(file).c_str());
+    if (!in)
         return s;
-    s.rate = in.getSampleRate();
-    s.channels = in.getChannelCount();
-    std::vector<sf::Int16> raw(in.getSampleCount());
-    raw.resize(in.read(raw.data(), raw.size()));
+    s.rate = sound_file_rate(*in);
+    s.channels = sound_file_channels(*in);
+    std::vector<std::int16_t> raw(static_cast<std::size_t>(sound_file_frames(*in)) * s.channels);
+    raw.resize(static_cast<std::size_t>(read_sound_frames(*in, raw.data(), sound_file_frames(*in))) * s.channels);
     s.samples.reserve(raw.size());
-    for (sf::Int16 v : raw)
+    for (std::int16_t v : raw)
         s.samples.push_back(v / 32768.0f);
     return s;
 }

@@ -1,0 +1,725 @@
+// SPDX-License-Identifier: MIT
+#include "platform/sound_device.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <alsa/asoundlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sound_file.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int queued_buffers = 4;
+constexpr double buffer_seconds = 0.25;  // four make a second: load on the machine never starves it
+constexpr int click_voices = 4;
+constexpr auto retry_every = 1s;
+constexpr auto refill_every = 50ms;
+constexpr auto watch_every = 250ms;  // nothing playing: only whether the device is still there
+constexpr auto wind_down_watch = 5ms;
+constexpr auto wind_down_limit = 200ms;
+// Mixing in periods of 440 frames (10 ms at 44.1 kHz) lets a gain change,
+// which the library spreads over one period, fade a stop out within 10 ms;
+// ten of them keep the output as far ahead of the speaker as before.
+constexpr const char *output_config = "[general]\nperiod_size = 440\nperiods = 10\n";
+constexpr int ramp_periods = 2;  // a fade-out is mixed within two periods of its asking
+
+}  // namespace
+
+// What the game wants of a stream (under the output's lock), and what the output
+// thread has made of it.
+struct sound_stream
+{
+    int rate = 0, channels = 0;
+    long frames = 0;
+    sound_file_handle file;  // handed to the output thread at its first look
+
+    bool playing = false, repeat = false;
+    float volume = 1.0f;
+    double anchor = 0;  // frames, at anchor_time when playing
+    clock_type::time_point anchor_time;
+    unsigned starts = 0;  // each play from a stop, and each rewind, starts it afresh
+};
+
+namespace {
+
+// A stream as the output thread plays it.
+struct voice
+{
+    std::weak_ptr<sound_stream> stream;
+    sound_file_handle file;
+    int rate = 0, channels = 0;
+    ALuint source = 0;
+    ALuint buffers[queued_buffers] = {};
+    enum { silent, sounding, winding_down } state = silent;
+    unsigned starts = 0;
+    bool file_done = false;  // a single play decoded to its end
+    float gain = -1;
+    ALint wind_down_from = 0;  // the offset when the fade-out was asked for
+    clock_type::time_point wind_down_since;
+};
+
+struct click_request
+{
+    float gain, pitch;
+};
+
+// Everything the game's thread and the output thread share, under the output's lock.
+struct shared_state
+{
+    std::vector<std::weak_ptr<sound_stream>> streams;
+    std::vector<click_request> clicks;
+    bool muted = false;
+    bool quit = false;
+    bool poked = false;  // something changed since the output thread last looked
+    bool click_changed = false;
+    std::vector<std::int16_t> click_pcm;
+    int click_rate = 0;
+};
+
+// The output's own globals, made at their first use and never destroyed:
+// the game's static objects let go of their streams and stop the output at
+// exit, in whatever order the linker has put the files.
+struct output_globals
+{
+    std::mutex lock;             // guards shared and every sound_stream's wanted state
+    std::condition_variable wake;  // the game asked for something
+    shared_state shared;         // what the game has asked for
+    std::thread thread;          // opens, feeds and watches the device
+};
+
+output_globals &out()
+{
+    static output_globals *globals = new output_globals;
+    return *globals;
+}
+
+double elapsed_frames(const sound_stream &s, clock_type::time_point now)
+{
+    return std::chrono::duration<double>(now - s.anchor_time).count() * s.rate;
+}
+
+// Where the stream is now, in frames; a single play stops at its end.
+double position_of(const sound_stream &s, clock_type::time_point now)
+{
+    if (!s.playing || s.frames <= 0)
+        return s.anchor;
+    const double p = s.anchor + elapsed_frames(s, now);
+    if (s.repeat)
+        return std::fmod(p, static_cast<double>(s.frames));
+    return std::min(p, static_cast<double>(s.frames));
+}
+
+bool ran_out(const sound_stream &s, clock_type::time_point now)
+{
+    return s.playing && !s.repeat && position_of(s, now) >= s.frames;
+}
+
+// From now on the position is reckoned from here.
+void re_anchor(sound_stream &s, clock_type::time_point now)
+{
+    s.anchor = position_of(s, now);
+    s.anchor_time = now;
+}
+
+// ---- the output thread's side ------------------------------------------------
+
+struct device_state
+{
+    ALCdevice *device = nullptr;
+    ALCcontext *context = nullptr;
+    ALuint click_buffer = 0;
+    ALuint click_sources[click_voices] = {};
+    int next_click = 0;
+    int update_frames = 0, device_rate = 0;
+    clock_type::time_point last_try;
+};
+
+ALenum format_of(int channels)
+{
+    return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+}
+
+// Decodes into one buffer: up to a quarter second, looping when the stream
+// repeats. False when nothing was left to decode.
+bool fill(voice &v, ALuint buffer, bool repeat)
+{
+    const long frames = static_cast<long>(buffer_seconds * v.rate);
+    std::vector<std::int16_t> pcm(static_cast<std::size_t>(frames) * v.channels);
+    long got = 0;
+    bool looped = false;  // a file that gives nothing even from its start ends the loop
+    while (got < frames) {
+        const long n = read_sound_frames(*v.file, pcm.data() + got * v.channels, frames - got);
+        got += n;
+        if (n > 0) {
+            looped = false;
+            continue;
+        }
+        if (!repeat || looped)
+            break;
+        seek_sound_frame(*v.file, 0);
+        looped = true;
+    }
+    if (got == 0) {
+        v.file_done = true;
+        return false;
+    }
+    if (got < frames && !repeat)
+        v.file_done = true;
+    alBufferData(buffer, format_of(v.channels), pcm.data(), static_cast<ALsizei>(got * v.channels * 2), v.rate);
+    return true;
+}
+
+void make_voice_objects(voice &v)
+{
+    if (v.source)
+        return;
+    alGenSources(1, &v.source);
+    alGenBuffers(queued_buffers, v.buffers);
+    alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
+    v.gain = -1;
+}
+
+void drop_voice_objects(voice &v)
+{
+    if (!v.source)
+        return;
+    alSourceStop(v.source);
+    alSourcei(v.source, AL_BUFFER, 0);
+    alDeleteSources(1, &v.source);
+    alDeleteBuffers(queued_buffers, v.buffers);
+    v.source = 0;
+    v.state = voice::silent;
+}
+
+void empty_queue(voice &v)
+{
+    alSourceStop(v.source);
+    alSourcei(v.source, AL_BUFFER, 0);
+}
+
+void set_gain(voice &v, float gain)
+{
+    if (gain != v.gain)
+        alSourcef(v.source, AL_GAIN, gain);
+    v.gain = gain;
+}
+
+void start_voice(voice &v, long frame, bool repeat, float volume)
+{
+    make_voice_objects(v);
+    empty_queue(v);
+    seek_sound_frame(*v.file, frame);
+    v.file_done = false;
+    int queued = 0;
+    while (queued < queued_buffers && fill(v, v.buffers[queued], repeat))
+        ++queued;
+    set_gain(v, volume);
+    if (queued == 0) {
+        v.state = voice::silent;
+        return;
+    }
+    alSourceQueueBuffers(v.source, queued, v.buffers);
+    alSourcePlay(v.source);
+    v.state = voice::sounding;
+}
+
+ALint sample_offset(const voice &v)
+{
+    ALint offset = 0;
+    alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
+    return offset;
+}
+
+ALint source_state(const voice &v)
+{
+    ALint state = AL_STOPPED;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    return state;
+}
+
+// Puts the buffers the source has played back at the end of its queue.
+void refill(voice &v, bool repeat)
+{
+    ALint done = 0;
+    alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &done);
+    while (done-- > 0 && !v.file_done) {
+        ALuint b = 0;
+        alSourceUnqueueBuffers(v.source, 1, &b);
+        if (fill(v, b, repeat))
+            alSourceQueueBuffers(v.source, 1, &b);
+    }
+    // Starved (the machine stalled us for a second): play on from what is queued.
+    ALint queued = 0;
+    alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
+    if (source_state(v) != AL_PLAYING) {
+        if (queued > 0 && !v.file_done)
+            alSourcePlay(v.source);
+        else if (v.file_done && source_state(v) == AL_STOPPED)
+            v.state = voice::silent;
+    }
+}
+
+// The game stopped the stream: its gain goes to 0, which the library
+// spreads over one mixing period, and the source stops once that has been mixed.
+void wind_down(voice &v, const device_state &d)
+{
+    if (v.state == voice::sounding) {
+        set_gain(v, 0.0f);
+        v.state = voice::winding_down;
+        v.wind_down_from = sample_offset(v);
+        v.wind_down_since = clock_type::now();
+        return;
+    }
+    const double mixed = static_cast<double>(sample_offset(v) - v.wind_down_from) / v.rate;
+    const double ramp = static_cast<double>(ramp_periods * d.update_frames) / d.device_rate;
+    if (mixed >= ramp || mixed < 0 || source_state(v) != AL_PLAYING ||
+        clock_type::now() - v.wind_down_since > wind_down_limit) {
+        empty_queue(v);
+        v.state = voice::silent;
+    }
+}
+
+struct wanted
+{
+    bool exists = false, play = false, ran_out = false, repeat = false;
+    float volume = 0;
+    unsigned starts = 0;
+    long frame = 0;
+};
+
+wanted wanted_of(sound_stream &s, clock_type::time_point now)
+{
+    wanted w;
+    w.exists = true;
+    w.play = s.playing;
+    w.ran_out = ran_out(s, now);
+    w.repeat = s.repeat;
+    w.volume = s.volume;
+    w.starts = s.starts;
+    w.frame = static_cast<long>(position_of(s, now));
+    return w;
+}
+
+void play_voice(voice &v, const wanted &w, const device_state &d)
+{
+    if (w.play && !w.ran_out && (v.state != voice::sounding || v.starts != w.starts)) {
+        v.starts = w.starts;
+        start_voice(v, w.frame, w.repeat, w.volume);
+    } else if (w.play && v.state == voice::sounding) {
+        set_gain(v, w.volume);
+        refill(v, w.repeat);
+    } else if (!w.play && v.state != voice::silent) {
+        wind_down(v, d);
+    }
+}
+
+// ---- the device ----------------------------------------------------------------
+
+void quiet_alsa(const char *, int, const char *, int, const char *, ...)
+{
+}
+
+void upload_click(device_state &d, const std::vector<std::int16_t> &pcm, int rate)
+{
+    if (!d.click_buffer)
+        alGenBuffers(1, &d.click_buffer);
+    for (ALuint &s : d.click_sources)
+        if (s) {
+            alSourceStop(s);
+            alSourcei(s, AL_BUFFER, 0);
+        }
+    alBufferData(d.click_buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2), rate);
+    for (ALuint &s : d.click_sources) {
+        if (!s)
+            alGenSources(1, &s);
+        alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSourcei(s, AL_BUFFER, static_cast<ALint>(d.click_buffer));
+    }
+}
+
+void play_click_on(device_state &d, const click_request &c)
+{
+    if (!d.click_buffer)
+        return;
+    const ALuint s = d.click_sources[d.next_click];
+    d.next_click = (d.next_click + 1) % click_voices;
+    alSourceStop(s);
+    alSourcef(s, AL_GAIN, c.gain);
+    alSourcef(s, AL_PITCH, c.pitch);
+    alSourcePlay(s);
+}
+
+void forget_device(device_state &d)
+{
+    const auto last_try = d.last_try;
+    d = device_state{};
+    d.last_try = last_try;
+}
+
+bool take_device(device_state &d, ALCdevice *device)
+{
+    d.device = device;
+    d.context = alcCreateContext(device, nullptr);
+    if (!d.context || !alcMakeContextCurrent(d.context)) {
+        if (d.context)
+            alcDestroyContext(d.context);
+        alcCloseDevice(device);
+        forget_device(d);
+        return false;
+    }
+    ALCint refresh = 0;
+    alcGetIntegerv(device, ALC_FREQUENCY, 1, &d.device_rate);
+    alcGetIntegerv(device, ALC_REFRESH, 1, &refresh);
+    d.update_frames = refresh > 0 ? d.device_rate / refresh : d.device_rate / 100;
+    return true;
+}
+
+void close_device(device_state &d, std::vector<voice> &voices)
+{
+    for (voice &v : voices)
+        drop_voice_objects(v);
+    if (d.click_buffer) {
+        alDeleteSources(click_voices, d.click_sources);
+        alDeleteBuffers(1, &d.click_buffer);
+    }
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(d.context);
+    alcCloseDevice(d.device);
+    forget_device(d);
+}
+
+bool device_lost(const device_state &d)
+{
+    ALCint connected = ALC_TRUE;
+    alcGetIntegerv(d.device, ALC_CONNECTED, 1, &connected);
+    return connected == ALC_FALSE;
+}
+
+// New streams the game opened, and voices whose streams it let go.
+void follow_streams(std::vector<voice> &voices)
+{
+    voices.erase(std::remove_if(voices.begin(), voices.end(),
+                                [](voice &v) {
+                                    if (!v.stream.expired())
+                                        return false;
+                                    drop_voice_objects(v);
+                                    return true;
+                                }),
+                 voices.end());
+    for (std::weak_ptr<sound_stream> &w : out().shared.streams) {
+        const auto s = w.lock();
+        if (!s || !s->file)
+            continue;
+        voice v;
+        v.stream = s;
+        v.rate = s->rate;
+        v.channels = s->channels;
+        v.file = std::move(s->file);
+        voices.push_back(std::move(v));
+    }
+    out().shared.streams.erase(std::remove_if(out().shared.streams.begin(), out().shared.streams.end(),
+                                        [](const std::weak_ptr<sound_stream> &w) { return w.expired(); }),
+                         out().shared.streams.end());
+}
+
+void run_output(ALCdevice *first)
+{
+    device_state d;
+    std::vector<voice> voices;
+    std::vector<click_request> clicks;
+    std::vector<wanted> wants;
+    std::vector<std::int16_t> click_pcm;
+    int click_rate = 0;
+    bool click_changed = false, muted = false;
+    d.last_try = clock_type::now();
+    if (first && !take_device(d, first))
+        first = nullptr;
+
+    std::unique_lock<std::mutex> lock(out().lock);
+    for (;;) {
+        // What the game wants, copied while the lock is held; the device is
+        // spoken to only with the lock let go.
+        const auto now = clock_type::now();
+        follow_streams(voices);
+        wants.clear();
+        for (voice &v : voices) {
+            const auto s = v.stream.lock();
+            wants.push_back(s ? wanted_of(*s, now) : wanted{});
+        }
+        clicks.swap(out().shared.clicks);
+        out().shared.clicks.clear();
+        if (out().shared.click_changed) {
+            click_pcm = out().shared.click_pcm;
+            click_rate = out().shared.click_rate;
+            click_changed = true;
+            out().shared.click_changed = false;
+        }
+        muted = out().shared.muted;
+        out().shared.poked = false;
+        if (out().shared.quit)
+            break;
+        lock.unlock();
+
+        if (d.device && device_lost(d))
+            close_device(d, voices);
+        if (!d.device && now - d.last_try >= retry_every) {
+            d.last_try = now;
+            if (ALCdevice *device = alcOpenDevice(nullptr); device && take_device(d, device))
+                click_changed = !click_pcm.empty();
+        }
+        auto next = now + (d.device ? watch_every : retry_every);
+        if (d.device) {
+            if (click_changed)
+                upload_click(d, click_pcm, click_rate);
+            click_changed = false;
+            alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+            for (const click_request &c : clicks)
+                play_click_on(d, c);
+            for (std::size_t k = 0; k < voices.size(); ++k) {
+                play_voice(voices[k], wants[k], d);
+                if (voices[k].state == voice::sounding)
+                    next = std::min(next, now + refill_every);
+                if (voices[k].state == voice::winding_down)
+                    next = std::min(next, now + wind_down_watch);
+            }
+        } else {
+            next = d.last_try + retry_every;
+        }
+        clicks.clear();
+
+        lock.lock();
+        out().wake.wait_until(lock, next, [] { return out().shared.quit || out().shared.poked; });
+    }
+    lock.unlock();
+    if (d.device)
+        close_device(d, voices);
+}
+
+// Asks the library, which reads its settings once, for short mixing
+// periods, unless the player has a settings file of their own for it; and
+// keeps its messages and the ALSA library's about a missing device off the
+// terminal unless asked for. The file lives in memory only.
+struct library_settings
+{
+    int fd = -1;
+    bool set_conf = false, set_level = false;
+};
+
+library_settings prepare_library()
+{
+    library_settings s;
+    snd_lib_error_set_handler(quiet_alsa);
+    if (!std::getenv("ALSOFT_LOGLEVEL"))
+        s.set_level = setenv("ALSOFT_LOGLEVEL", "0", 0) == 0;
+    if (std::getenv("ALSOFT_CONF"))
+        return s;
+    s.fd = memfd_create("kesmora-openal", MFD_CLOEXEC);
+    if (s.fd < 0)
+        return s;
+    const std::size_t length = std::strlen(output_config);
+    if (write(s.fd, output_config, length) == static_cast<ssize_t>(length))
+        s.set_conf = setenv("ALSOFT_CONF", ("/proc/self/fd/" + std::to_string(s.fd)).c_str(), 0) == 0;
+    return s;
+}
+
+void forget_library_settings(const library_settings &s)
+{
+    if (s.set_conf)
+        unsetenv("ALSOFT_CONF");
+    if (s.set_level)
+        unsetenv("ALSOFT_LOGLEVEL");
+    if (s.fd >= 0)
+        close(s.fd);
+}
+
+}  // namespace
+
+void start_sound_output()
+{
+    if (out().thread.joinable())
+        return;
+    // The first open reads the library's settings; before any other thread
+    // of the game exists, so the environment can be changed safely.
+    const library_settings settings = prepare_library();
+    ALCdevice *first = alcOpenDevice(nullptr);
+    forget_library_settings(settings);
+    out().shared.quit = false;
+    out().thread = std::thread(run_output, first);
+}
+
+void stop_sound_output()
+{
+    if (!out().thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> hold(out().lock);
+        out().shared.quit = true;
+    }
+    out().wake.notify_all();
+    out().thread.join();
+}
+
+sound_stream_handle open_sound_stream(const char *file)
+{
+    sound_file_handle f = open_sound_file(file);
+    if (!f)
+        return nullptr;
+    auto s = std::make_shared<sound_stream>();
+    s->rate = sound_file_rate(*f);
+    s->channels = sound_file_channels(*f);
+    s->frames = sound_file_frames(*f);
+    s->anchor_time = clock_type::now();
+    s->file = std::move(f);
+    std::lock_guard<std::mutex> hold(out().lock);
+    out().shared.streams.push_back(s);
+    return s;
+}
+
+namespace {
+
+// A change the game made, to be heard at the thread's next look.
+template <typename change>
+void change_stream(sound_stream &s, change c)
+{
+    {
+        std::lock_guard<std::mutex> hold(out().lock);
+        c(s, clock_type::now());
+        out().shared.poked = true;
+    }
+    out().wake.notify_all();
+}
+
+}  // namespace
+
+void play_sound_stream(sound_stream &s)
+{
+    change_stream(s, [](sound_stream &t, clock_type::time_point now) {
+        if (t.playing && !ran_out(t, now))
+            return;
+        re_anchor(t, now);
+        if (!t.repeat && t.anchor >= t.frames)
+            return;
+        t.playing = true;
+        ++t.starts;
+    });
+}
+
+void pause_sound_stream(sound_stream &s)
+{
+    change_stream(s, [](sound_stream &t, clock_type::time_point now) {
+        re_anchor(t, now);
+        t.playing = false;
+    });
+}
+
+void rewind_sound_stream(sound_stream &s)
+{
+    change_stream(s, [](sound_stream &t, clock_type::time_point now) {
+        const bool was_playing = t.playing && !ran_out(t, now);
+        t.anchor = 0;
+        t.anchor_time = now;
+        t.playing = was_playing;
+        ++t.starts;
+    });
+}
+
+void set_sound_stream_repeat(sound_stream &s, bool repeat)
+{
+    change_stream(s, [repeat](sound_stream &t, clock_type::time_point now) {
+        re_anchor(t, now);
+        t.repeat = repeat;
+    });
+}
+
+void set_sound_stream_volume(sound_stream &s, float volume)
+{
+    change_stream(s, [volume](sound_stream &t, clock_type::time_point) { t.volume = volume; });
+}
+
+bool sound_stream_playing(const sound_stream &s)
+{
+    std::lock_guard<std::mutex> hold(out().lock);
+    return s.playing && !ran_out(s, clock_type::now());
+}
+
+bool sound_stream_repeats(const sound_stream &s)
+{
+    std::lock_guard<std::mutex> hold(out().lock);
+    return s.repeat;
+}
+
+float sound_stream_volume(const sound_stream &s)
+{
+    std::lock_guard<std::mutex> hold(out().lock);
+    return s.volume;
+}
+
+double sound_stream_position(const sound_stream &s)
+{
+    std::lock_guard<std::mutex> hold(out().lock);
+    return s.rate > 0 ? position_of(s, clock_type::now()) / s.rate : 0.0;
+}
+
+double sound_stream_length(const sound_stream &s)
+{
+    return s.rate > 0 ? static_cast<double>(s.frames) / s.rate : 0.0;
+}
+
+bool load_click_sound(const char *file)
+{
+    sound_file_handle f = open_sound_file(file);
+    if (!f || sound_file_channels(*f) != 1)
+        return false;
+    std::vector<std::int16_t> pcm(static_cast<std::size_t>(sound_file_frames(*f)));
+    pcm.resize(static_cast<std::size_t>(read_sound_frames(*f, pcm.data(), static_cast<long>(pcm.size()))));
+    std::lock_guard<std::mutex> hold(out().lock);
+    out().shared.click_pcm = std::move(pcm);
+    out().shared.click_rate = sound_file_rate(*f);
+    out().shared.click_changed = true;
+    out().shared.poked = true;
+    return true;
+}
+
+void play_click_sound(float gain, float pitch)
+{
+    {
+        std::lock_guard<std::mutex> hold(out().lock);
+        out().shared.clicks.push_back({gain, pitch});
+        out().shared.poked = true;
+    }
+    out().wake.notify_all();
+}
+
+void set_output_muted(bool muted)
+{
+    {
+        std::lock_guard<std::mutex> hold(out().lock);
+        out().shared.muted = muted;
+        out().shared.poked = true;
+    }
+    out().wake.notify_all();
+}
+
+bool output_muted()
+{
+    std::lock_guard<std::mutex> hold(out().lock);
+    return out().shared.muted;
+}
