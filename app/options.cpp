@@ -24,10 +24,16 @@ static const char options_text[] =
 
 static const char keys_text[] =
     "Keys:\n"
-    "  drag a row or a column with the left button to slide it one cell\n"
-    "  Esc                 leave the game\n"
-    "  M                   mute or unmute\n"
-    "  F11, Alt+Enter      fullscreen or a window\n";
+    "  drag with the left button   slide a row or a column one cell\n"
+    "  arrows                      move the cursor over the board\n"
+    "  Shift+arrows                slide the cursor's row or column\n"
+    "  Ctrl+Z, Backspace           take the last slide back\n"
+    "  Ctrl+Y, Ctrl+Shift+Z        make it again\n"
+    "  S                           the next speed\n"
+    "  Enter, Space                go on, as a click on DALEJ\n"
+    "  M                           mute or unmute\n"
+    "  F11, Alt+Enter              fullscreen or a window\n"
+    "  Esc                         leave the game\n";
 
 static bool choose_scale(const char *value, command_line &line)
 {

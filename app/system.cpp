@@ -16,6 +16,7 @@
 #include "platform/presenter.h"
 #include "platform/window.h"
 #include "resources/data_files.h"
+#include "resources/settings.h"
 #include "resources/text_slots.h"
 
 static const char window_title[] = "Kesmora v 1.0";
@@ -60,6 +61,8 @@ void init_system()
     background = load_picture(title_picture_file);
     sprite_sheet = load_picture(sprite_sheet_file);
     watch_mute_toggle();
+    // Fullscreen or not, as last chosen in a game, is kept for the next.
+    on_fullscreen_toggled = [] { keep_fullscreen(fullscreen_shown()); };
     arrow_sprite = load_picture(pointer_file);
     srand(time(nullptr));
 

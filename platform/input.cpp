@@ -28,6 +28,7 @@ std::atomic<int> pressed_buttons;
 std::atomic<bool> escape_seen;
 std::atomic<bool> close_seen;
 std::atomic<int> mute_toggles;
+std::atomic<bool> fullscreen_toggled;
 std::deque<key_press> key_presses;  // under input_mutex
 
 // The library's input thread only: which keys it last saw go down, so a
@@ -74,6 +75,7 @@ void on_key_press(int code)
 {
     if (code == key_fullscreen || (code == key_fullscreen_with_alt && (key_shifts & KB_ALT_FLAG))) {
         toggle_fullscreen();
+        fullscreen_toggled = true;
         return;
     }
     if (code == key_mute)
@@ -115,6 +117,11 @@ void watch_input()
 int take_pressed_buttons()
 {
     return pressed_buttons.exchange(0);
+}
+
+int held_buttons()
+{
+    return on_mute_mark(mouse_x, mouse_y) ? 0 : mouse_b;
 }
 
 void forget_presses()
@@ -182,11 +189,14 @@ bool close_requested()
 }
 
 void (*on_mute_toggle)() = nullptr;
+void (*on_fullscreen_toggled)() = nullptr;
 
 void leave_if_asked()
 {
     for (int n = mute_toggles.exchange(0); n > 0 && on_mute_toggle; --n)
         on_mute_toggle();
+    if (fullscreen_toggled.exchange(false) && on_fullscreen_toggled)
+        on_fullscreen_toggled();
     if (close_requested() || escape_pressed())
         throw leave_request{};
 }
@@ -205,6 +215,7 @@ void forget_input()
 {
     forget_presses();
     mute_toggles = 0;
+    fullscreen_toggled = false;
     escape_seen = false;
     close_seen = false;
     escape_ignored = false;

@@ -54,6 +54,9 @@ bool close_requested();
 // game answers in leave_if_asked(), which every wait calls, with this
 // function (set once at start-up; none: M does nothing).
 extern void (*on_mute_toggle)();
+// F11 and Alt+Enter switch fullscreen at once, on the library's input
+// thread; the game hears of it afterwards here, on its own thread.
+extern void (*on_fullscreen_toggled)();
 
 // Thrown where the player asks to leave, from any screen; main catches it
 // and runs the release sequence.

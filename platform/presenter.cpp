@@ -25,6 +25,11 @@ void toggle_fullscreen()
     set_fullscreen(!is_fullscreen());
 }
 
+bool fullscreen_shown()
+{
+    return is_fullscreen();
+}
+
 void request_scale(int scale)
 {
     requested_scale = scale;

@@ -14,6 +14,7 @@ void request_scale(int scale);
 void request_fullscreen(bool on);
 // F11 and Alt+Enter: fullscreen or back, on the library's input thread.
 void toggle_fullscreen();
+bool fullscreen_shown();
 
 // Takes over the open window: from now on every change to the screen reaches
 // the window at the scale.

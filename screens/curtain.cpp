@@ -8,9 +8,9 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/presenter.h"
 #include "platform/input.h"
 #include "platform/mute_mark.h"
+#include "platform/presenter.h"
 
 // Paints every even column of rows first..last of prev_frame (clipped to
 // it) in a colour: the pixels of one vline per even column, written
@@ -33,7 +33,7 @@ static void stripe_rows(int first, int last, int colour)
 // whoever reads it next goes at once, as after any idle time.
 static void raise_ticks()
 {
-    add_ticks(mouse_b == 1 ? 2 : 1);
+    add_ticks(held_buttons() == 1 ? 2 : 1);
 }
 
 // The old rows just above row r, mirrored below it. Each band line stripes

@@ -151,7 +151,7 @@ static void pulse_until_button()
     int g = pulse_start_green;
     bool rising = true;
     forget_presses();
-    while ((mouse_b | take_pressed_buttons()) == 0 && !go_on_key_pressed()) {
+    while ((held_buttons() | take_pressed_buttons()) == 0 && !go_on_key_pressed()) {
         g += rising ? pulse_step : -pulse_step;
         if (g > pulse_top)
             rising = false;

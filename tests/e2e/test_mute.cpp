@@ -2,6 +2,7 @@
 // Muting in the window: M shows and hides the speaker mark on every screen,
 // a click on the mark unmutes, and --mute starts with the mark shown.
 #include "expected_look.h"
+#include "game_run.h"
 #include "game_screen.h"
 #include "session.h"
 #include "time_limits.h"
@@ -82,6 +83,44 @@ TEST(mute, the_mute_option_starts_with_the_mark_through_the_opening_screens)
     EXPECT_TRUE(mark_shown(way_in.rules)) << save_shot(s, way_in.rules, "rules");
     EXPECT_TRUE(mark_shown(way_in.goal)) << save_shot(s, way_in.goal, "goal");
     EXPECT_TRUE(mark_shown(way_in.dealt)) << save_shot(s, way_in.dealt, "dealt");
+    ASSERT_TRUE(move_to(s, idle_point));
+    ASSERT_TRUE(hold_key(*s.display, "Escape"));
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+}
+// What the player toggles is kept for the next game in the same folder; what
+// the command line chose for one game is not.
+TEST(mute, muting_in_a_game_is_kept_for_the_next_and_the_option_is_not)
+{
+    session s;
+    game_setup option;
+    option.arguments = {"--mute"};
+    ASSERT_TRUE(start_session(s, 16, option));
+    ASSERT_TRUE(find_game_window(s, window_limit));
+    ASSERT_TRUE(wait_until(s, "the mark from --mute", title_picture_limit, mark_shown));
+    ASSERT_TRUE(move_to(s, idle_point));
+    ASSERT_TRUE(hold_key(*s.display, "Escape"));
+    ASSERT_TRUE(expect_clean_exit(s, exit_limit));
+    const std::string kept = s.game->directory + "/settings.txt";
+    EXPECT_EQ(read_text(kept), "") << "the option was written down";
+
+    std::string why;
+    s.game = start_game_beside(*s.display, *s.game, test_folder() + "/second", why);
+    ASSERT_TRUE(s.game) << why;
+    ASSERT_TRUE(find_game_window(s, window_limit));
+    ASSERT_TRUE(wait_until(s, "the title picture", title_picture_limit, picture_up));
+    image seen;
+    EXPECT_TRUE(mark_hidden(grab(s))) << "the second game started muted";
+    ASSERT_TRUE(press_m(s));
+    ASSERT_TRUE(wait_until(s, "the mark on the title", screen_limit, mark_shown));
+    ASSERT_TRUE(hold_key(*s.display, "Escape"));
+    ASSERT_TRUE(expect_clean_exit(s, exit_limit));
+    EXPECT_NE(read_text(kept).find("\nmuted = yes\n"), std::string::npos) << read_text(kept);
+
+    s.game = start_game_beside(*s.display, *s.game, test_folder() + "/third", why);
+    ASSERT_TRUE(s.game) << why;
+    ASSERT_TRUE(find_game_window(s, window_limit));
+    ASSERT_TRUE(wait_until(s, "the mark kept from the game before", title_picture_limit, mark_shown, &seen));
+    save_shot(s, seen, "kept muted");
     ASSERT_TRUE(move_to(s, idle_point));
     ASSERT_TRUE(hold_key(*s.display, "Escape"));
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));

@@ -266,6 +266,15 @@ echo "$saved_progress" >"$player/.local/share/kesmora/data.txt"
 start_launcher "$moved/usr/games/kesmora" HOME="$player" LD_PRELOAD="$fixed_rand" KESMORA_TEST_RAND=
 await "window titled '$window_title'" shows_window
 
+# M mutes, and the choice is kept among the player's settings.
+settings="$player/.config/kesmora/settings.txt"
+muted_kept() {
+    grep -qx 'muted = yes' "$settings" 2>/dev/null && return 0
+    DISPLAY="$display" xdotool mousemove "$dalej_x" "$dalej_y" sleep 0.1 keydown m sleep 0.1 keyup m sleep 0.5
+    grep -qx 'muted = yes' "$settings" 2>/dev/null
+}
+await "muting kept in $settings" muted_kept
+
 progress_saved() {
     [ "$(cat "$player/.local/share/kesmora/data.txt")" != "$saved_progress" ] && return 0
     DISPLAY="$display" xdotool mousemove "$dalej_x" "$dalej_y" sleep 0.3 mousedown 1 sleep 0.15 mouseup 1
