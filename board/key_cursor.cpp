@@ -19,7 +19,7 @@ static void draw_ring(BITMAP *target, int inset, int width, rgb colour)
 static void draw_key_cursor(BITMAP *target)
 {
     draw_ring(target, cursor_inset, cursor_dark_width, cursor_dark_colour);
-    draw_ring(target, cursor_inset + cursor_dark_width, cursor_gold_width, cursor_gold_colour);
+    draw_ring(target, cursor_inset + cursor_dark_width, cursor_light_width, cursor_light_colour);
 }
 
 void show_key_cursor()

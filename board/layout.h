@@ -50,13 +50,15 @@ constexpr region speed_zone{25, 54, 27, 23};
 
 // --- keyboard cursor ----------------------------------------------------------
 // A frame inside one cell: a dark ring that stands out from every tile face
-// (at least 3 : 1) with a gold ring inside it.
+// (at least 3 : 1) with a light ring inside it, so the pair shows as an edge
+// of black against white whatever the face: the light ring carries it on the
+// dark faces, the dark ring on the light ones.
 
 constexpr int cursor_inset = 2;        // from the cell's edge to the frame
 constexpr int cursor_dark_width = 3;
-constexpr int cursor_gold_width = 2;
+constexpr int cursor_light_width = 3;
 constexpr rgb cursor_dark_colour{0, 0, 0};
-constexpr rgb cursor_gold_colour{220, 200, 20};
+constexpr rgb cursor_light_colour{255, 250, 232};
 constexpr int cursor_start_column = board_columns / 2;
 constexpr int cursor_start_row = board_rows / 2;
 

@@ -30,16 +30,16 @@ constexpr int all_colours_level = 21;  // the first level with all six tile colo
 // A point on the cursor's dark ring and on its gold ring, at the middle of
 // a cell's left side, and one on the tile just inside them.
 point dark_ring_at(int i, int j) { return {cell_x(i) + cursor_inset, cell_y(j) + cell_size / 2}; }
-point gold_ring_at(int i, int j) { return {cell_x(i) + cursor_inset + cursor_dark_width, cell_y(j) + cell_size / 2}; }
+point light_ring_at(int i, int j) { return {cell_x(i) + cursor_inset + cursor_dark_width, cell_y(j) + cell_size / 2}; }
 point face_inside_at(int i, int j)
 {
-    return {cell_x(i) + cursor_inset + cursor_dark_width + cursor_gold_width + 3, cell_y(j) + cell_size / 2};
+    return {cell_x(i) + cursor_inset + cursor_dark_width + cursor_light_width + 3, cell_y(j) + cell_size / 2};
 }
 
 bool cursor_on(const image &p, int i, int j)
 {
     return looks_like(pixel_at(p, dark_ring_at(i, j)), cursor_dark_colour) &&
-           looks_like(pixel_at(p, gold_ring_at(i, j)), cursor_gold_colour);
+           looks_like(pixel_at(p, light_ring_at(i, j)), cursor_light_colour);
 }
 
 bool cursor_anywhere(const image &p)
@@ -323,7 +323,7 @@ TEST(keyboard_play, the_cursor_stands_out_on_every_tile_colour)
         // Walk the cursor over every cell, row by row (Right wraps to the
         // row's start, Down at the last column to the next row).
         std::vector<rgb> faces_seen;
-        double weakest = 1e9;
+        double weakest = 1e9, best_ring_weakest = 1e9;
         int i = start_column, j = start_row;
         for (int n = 0; n < cell_count; ++n) {
             image p;
@@ -333,6 +333,9 @@ TEST(keyboard_play, the_cursor_stands_out_on_every_tile_colour)
             const rgb face = board_of(p)[cell_index(i, j)];
             const rgb beside = pixel_at(p, face_inside_at(i, j));
             weakest = std::min(weakest, contrast(cursor_dark_colour, beside));
+            // Each face meets one ring of the pair at a contrast that reads at a glance.
+            best_ring_weakest = std::min(best_ring_weakest, std::max(contrast(cursor_dark_colour, face),
+                                                                     contrast(cursor_light_colour, face)));
             if (std::none_of(faces_seen.begin(), faces_seen.end(), [&](rgb c) { return same_colour(c, face); })) {
                 faces_seen.push_back(face);
                 save_shot(s, p, "cursor on " + describe(face));
@@ -349,6 +352,7 @@ TEST(keyboard_play, the_cursor_stands_out_on_every_tile_colour)
                     faces_seen.size(), weakest);
         EXPECT_EQ(faces_seen.size(), static_cast<size_t>(tile_colours));
         EXPECT_GE(weakest, least_contrast);
+        EXPECT_GE(best_ring_weakest, 4.5) << "a face where neither ring stands out";
         ASSERT_TRUE(hold_key(*s.display, "Escape"));
         EXPECT_TRUE(expect_clean_exit(s, exit_limit));
     }

@@ -60,6 +60,21 @@ void rounded_rectangle(cairo_t *cr, double x, double y, double w, double h, doub
     cairo_close_path(cr);
 }
 
+void recess(cairo_t *cr, double x, double y, double w, double h, double r, rgb inside)
+{
+    rounded_rectangle(cr, x + 0.5, y + 0.5, w - 1, h - 1, r);
+    set_colour(cr, inside);
+    cairo_fill_preserve(cr);
+    cairo_pattern_t *rim = cairo_pattern_create_linear(x, y, x + w, y + h);
+    add_stop(rim, 0, ink);
+    add_stop(rim, 0.5, slate_dark);
+    add_stop(rim, 1, slate_light);
+    cairo_set_source(cr, rim);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(rim);
+}
+
 void star_path(cairo_t *cr, double cx, double cy, double outer, double inner, int points, double turn)
 {
     cairo_new_sub_path(cr);

@@ -59,6 +59,9 @@ void add_stop(cairo_pattern_t *p, double offset, rgb c, double alpha = 1.0);
 // --- shapes -----------------------------------------------------------------
 
 void rounded_rectangle(cairo_t *cr, double x, double y, double w, double h, double r);
+// A rounded recess filled with `inside`: shade on its upper-left wall, a rim
+// of light along the lower right.
+void recess(cairo_t *cr, double x, double y, double w, double h, double r, rgb inside);
 void star_path(cairo_t *cr, double cx, double cy, double outer, double inner, int points, double turn);
 void diamond_path(cairo_t *cr, double cx, double cy, double rx, double ry);
 

@@ -187,17 +187,7 @@ void draw_mute_mark(picture &sheet)
     const region &r = mute_mark_sprite;
     drawing d = start_drawing(r.w, r.h);
     cairo_t *cr = d.cr;
-    rounded_rectangle(cr, 0.5, 0.5, r.w - 1, r.h - 1, 5);
-    set_colour(cr, slate_dark);
-    cairo_fill_preserve(cr);
-    cairo_pattern_t *rim = cairo_pattern_create_linear(0, 0, r.w, r.h);
-    add_stop(rim, 0, ink);
-    add_stop(rim, 0.5, slate_dark);
-    add_stop(rim, 1, slate_light);
-    cairo_set_source(cr, rim);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    cairo_pattern_destroy(rim);
+    recess(cr, 0, 0, r.w, r.h, 5, slate_dark);
     // The speaker: a box and its cone.
     cairo_move_to(cr, 5, 9.5);
     cairo_line_to(cr, 9, 9.5);

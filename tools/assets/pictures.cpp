@@ -101,23 +101,6 @@ constexpr rgb panel_top{19, 25, 41};
 constexpr rgb panel_bottom{12, 16, 28};
 constexpr rgb well{6, 9, 17};
 
-// A recess in the panel: dark inside, shade on its upper-left wall, a rim
-// of light along the lower right.
-static void recess(cairo_t *cr, double x, double y, double w, double h, double r)
-{
-    rounded_rectangle(cr, x + 0.5, y + 0.5, w - 1, h - 1, r);
-    set_colour(cr, well);
-    cairo_fill_preserve(cr);
-    cairo_pattern_t *rim = cairo_pattern_create_linear(x, y, x + w, y + h);
-    add_stop(rim, 0, ink);
-    add_stop(rim, 0.5, slate_dark);
-    add_stop(rim, 1, slate_light);
-    cairo_set_source(cr, rim);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    cairo_pattern_destroy(rim);
-}
-
 // A small engraved diamond: a groove in shade along its upper left, a lit
 // edge along its lower right.
 static void engraved_diamond(cairo_t *cr, double cx, double cy, double r)
@@ -142,7 +125,7 @@ static void speed_plate(cairo_t *cr)
     const region &b = speed_button_sprite;
     const int x = speed_button_at.x, y = speed_button_at.y;
     const int left = speed_label_at.x - 8, top = speed_label_at.y - 6;
-    recess(cr, left, top, speed_plate_right - left, y + b.h + 11 - top, 6);
+    recess(cr, left, top, speed_plate_right - left, y + b.h + 11 - top, 6, well);
     // The button's socket: an outline round it and its shade to the lower
     // right, as the button itself keeps a plain face up to its right edge.
     set_colour(cr, ink);
@@ -206,7 +189,7 @@ static void goal_panel(cairo_t *cr)
 static void level_channel(cairo_t *cr)
 {
     const region &s = level_number_strip;
-    recess(cr, s.x - 6, s.y - 4, s.w + 12, s.h + marker_box_sprite.h + 10, 7);
+    recess(cr, s.x - 6, s.y - 4, s.w + 12, s.h + marker_box_sprite.h + 10, 7, well);
     const double rail_y = marker_point(1).y + 0.5;
     const double x0 = marker_point(1).x - 8, x1 = marker_point(level_count).x + 8;
     set_colour(cr, slate_dark);
