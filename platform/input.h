@@ -15,6 +15,8 @@ void watch_input();
 // The buttons (bit 0 left, 1 right, 2 middle) pressed since they were last
 // taken or forgotten.
 int take_pressed_buttons();
+// The buttons held now; none while the pointer is on the speaker mark.
+int held_buttons();
 // A waiting screen counts only the clicks and keys pressed while it waits.
 void forget_presses();
 
