@@ -35,9 +35,11 @@ constexpr auto refill_every = 50ms;
 constexpr auto watch_every = 250ms;  // nothing playing: only whether the device is still there
 constexpr auto wind_down_watch = 5ms;
 constexpr auto wind_down_limit = 200ms;
-// Mixing in periods of 440 frames (10 ms at 44.1 kHz) lets a gain change,
-// which the library spreads over one period, fade a stop out within 10 ms;
-// ten of them keep the output as far ahead of the speaker as before.
+// Mixing periods of 440 frames (10 ms at 44.1 kHz), ten of them, keep the
+// output as far ahead of the speaker as before. The library spreads a gain
+// change over one mixing request, whose size the sound server sets (about
+// 20 ms from PulseAudio), so a stop's fade-out takes that long whatever the
+// period.
 constexpr const char *output_config = "[general]\nperiod_size = 440\nperiods = 10\n";
 constexpr int ramp_periods = 2;  // a fade-out is mixed within two periods of its asking
 
@@ -278,7 +280,7 @@ void refill(voice &v, bool repeat)
 }
 
 // The game stopped the stream: its gain goes to 0, which the library
-// spreads over one mixing period, and the source stops once that has been mixed.
+// spreads over one mixing request, and the source stops once that has been mixed.
 void wind_down(voice &v, const device_state &d)
 {
     if (v.state == voice::sounding) {

@@ -126,6 +126,13 @@ testing::AssertionResult start_recording(sound_server &p, const std::string &nam
     return p.recorder > 0 ? testing::AssertionSuccess() : testing::AssertionFailure() << "parec did not start";
 }
 
+double seconds_heard(const sound_server &p)
+{
+    std::error_code e;
+    const auto bytes = fs::file_size(p.recording, e);
+    return e ? 0.0 : static_cast<double>(bytes) / (sizeof(std::int16_t) * probe_channels * probe_rate);
+}
+
 testing::AssertionResult stop_recording(sound_server &p, sound &heard)
 {
     end(p.recorder, SIGTERM);

@@ -33,6 +33,9 @@ std::vector<std::string> sound_server_environment(const sound_server &p);
 
 // Records the sink's monitor into a new file named `name` until stopped.
 testing::AssertionResult start_recording(sound_server &p, const std::string &name);
+// How many seconds the running recording holds so far: parec writes as it
+// hears, so this is a clock of the recording's own.
+double seconds_heard(const sound_server &p);
 // Stops the recording and reads it: 16-bit stereo at 44.1 kHz.
 testing::AssertionResult stop_recording(sound_server &p, sound &heard);
 

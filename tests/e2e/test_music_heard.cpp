@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "arranged_deal.h"
+#include "decoded_track.h"
 #include "board/patterns.h"
 #include "game_screen.h"
 #include "listening.h"
-#include "platform/sound_file.h"
 #include "screens/level_complete.h"
 #include "screens/title.h"
 #include "time_limits.h"
@@ -55,21 +55,6 @@ bool continue_frame_in_sight(const image &p)
                           continue_frame_bottom_right.x - continue_frame_top_left.x + 1, 1};
     const int plain = count_pixels(p, top_edge, continue_frame_colour);
     return plain + count_pixels(p, top_edge, continue_frame_lit_colour) == top_edge.w;
-}
-
-// As the game feeds it to OpenAL: 16-bit samples.
-testing::AssertionResult decode(const std::string &file, sound &track)
-{
-    sound_file_handle in = open_sound_file(data_path(file).c_str());
-    if (!in)
-        return testing::AssertionFailure() << data_path(file) << " could not be decoded";
-    track.rate = sound_file_rate(*in);
-    track.channels = sound_file_channels(*in);
-    std::vector<std::int16_t> pcm(static_cast<std::size_t>(sound_file_frames(*in)) * track.channels);
-    pcm.resize(static_cast<std::size_t>(read_sound_frames(*in, pcm.data(), sound_file_frames(*in))) *
-               track.channels);
-    track.samples = full_scale(pcm);
-    return testing::AssertionSuccess();
 }
 
 // Where in the recording the run's turning points fell.

@@ -2,12 +2,17 @@
 // The game playing to a real sound server (a private PulseAudio whose null
 // sink is recorded, sound_server.h): a slide's click is one voice, as loud
 // at speed 5 as at 1 and far from full scale; and a server killed under the
-// game costs it no processor time and gives its sound back once restarted.
+// game costs it no processor time and gives its sound back once restarted;
+// tracks start and stop without a step; M silences everything at once.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "arranged_deal.h"
+#include "board/patterns.h"
+#include "decoded_track.h"
 #include "game_screen.h"
 #include "sound_server.h"
 #include "time_limits.h"
@@ -29,6 +34,30 @@ constexpr auto cpu_span = 3s;
 constexpr double board_cpu_percent = 2.5;
 constexpr auto sound_back_limit = 3s;
 constexpr auto click_every = 400ms;
+
+const char intro_file[] = "muz/muz1.kes";
+constexpr auto solving_drag_hold = 60ms;
+constexpr auto group_track_heard = 2s;
+// A sound begins after this much digital silence.
+constexpr auto silence_before_sound = 50ms;
+// A track rises gently from silence: in its first millisecond, inside the
+// files' 5-ms ramp, no step from one sample to the next above -40 dBFS (the
+// files' own stay below -49 dBFS there; the old pop was -19 dBFS in one
+// step). Later the music's own bright notes step further, pop or no pop.
+constexpr double onset_span = 0.001;  // s
+constexpr double start_step_limit_db = -40;
+constexpr double music_test_span = 0.010;  // s, where a sound shows whether it is music
+// A fade's stop ramps its last level down to silence: no step at its
+// end, and over more than a sample or two. The output spreads a gain change
+// over one of its mixing chunks, which the server sets (about 20 ms here).
+constexpr double stop_span = 0.010;  // s
+constexpr double stop_step_limit_db = -60;
+constexpr double stop_ramp_at_least = 0.003;  // s
+constexpr double stop_ramp_limit = 0.025;  // s
+constexpr double lag_search = 0.25;  // s, how far the intro's start is looked for
+// Muting and unmuting are heard within this, the output's queue included.
+constexpr double mute_heard_within = 0.25;  // s
+constexpr auto muted_listen = 1500ms;
 
 double decibels(double amplitude)
 {
@@ -79,11 +108,147 @@ int lines_in(const std::string &text)
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// A stretch of the recording that is not digital silence, in frames: its
+// first and last samples that are not exactly zero.
+struct heard_span
+{
+    long from = 0, to = 0;
+};
+
+bool frame_silent(const sound &heard, long f)
+{
+    for (int c = 0; c < heard.channels; ++c)
+        if (heard.samples[f * heard.channels + c] != 0)
+            return false;
+    return true;
+}
+
+long frames_in(const sound &heard)
+{
+    return static_cast<long>(heard.samples.size()) / heard.channels;
+}
+
+long frame_at(const sound &heard, double seconds)
+{
+    return std::clamp(static_cast<long>(seconds * heard.rate), 0L, frames_in(heard));
+}
+
+// The sounds of the recording, each after at least `gap` of digital silence.
+std::vector<heard_span> sounds_heard(const sound &heard, std::chrono::milliseconds gap)
+{
+    const long gap_frames = static_cast<long>(gap.count()) * heard.rate / 1000;
+    std::vector<heard_span> spans;
+    long quiet = gap_frames;
+    for (long f = 0; f < frames_in(heard); ++f) {
+        if (frame_silent(heard, f)) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= gap_frames || spans.empty())
+            spans.push_back({f, f});
+        spans.back().to = f;
+        quiet = 0;
+    }
+    return spans;
+}
+
+// Both channels differ somewhere in the first 10 ms.
+bool is_music(const sound &heard, const heard_span &h)
+{
+    for (long f = h.from; f < std::min(h.from + static_cast<long>(music_test_span * heard.rate), frames_in(heard));
+         ++f)
+        if (heard.samples[f * heard.channels] != heard.samples[f * heard.channels + 1])
+            return true;
+    return false;
+}
+
+// The largest change from one sample to the next, frames `from` to `to`.
+double largest_step(const sound &heard, long from, long to)
+{
+    double step = 0;
+    for (long f = std::max(from, 1L); f <= std::min(to, frames_in(heard) - 1); ++f)
+        for (int c = 0; c < heard.channels; ++c)
+            step = std::max(step, static_cast<double>(std::fabs(heard.samples[f * heard.channels + c] -
+                                                                heard.samples[(f - 1) * heard.channels + c])));
+    return step;
+}
+
+// Where the recording is `track` (it started at `started`, give or take
+// `search` s): the recording frame minus the track frame. The 20 ms just
+// before `before` are matched.
+long track_lag(const sound &heard, const sound &track, long started, long before, double search)
+{
+    const long window = heard.rate / 50;
+    const long reach = static_cast<long>(search * heard.rate);
+    const int ch = heard.channels;
+    long best = started;
+    double best_match = -1;
+    for (long lag = started - reach; lag <= started + reach; ++lag) {
+        double cross = 0, energy = 0;
+        for (long f = before - window; f < before; ++f) {
+            const long t = f - lag;
+            if (t < 0 || t >= frames_in(track))
+                continue;
+            for (int c = 0; c < ch; ++c) {
+                cross += heard.samples[f * ch + c] * track.samples[t * ch + c];
+                energy += static_cast<double>(track.samples[t * ch + c]) * track.samples[t * ch + c];
+            }
+        }
+        const double match = energy > 0 ? cross / std::sqrt(energy) : -1;
+        if (match > best_match) {
+            best_match = match;
+            best = lag;
+        }
+    }
+    return best;
+}
+
+// The gain the track was heard at over `frames` from `from`: least squares.
+double gain_heard(const sound &heard, const sound &track, long lag, long from, long frames)
+{
+    double cross = 0, energy = 0;
+    const int ch = heard.channels;
+    for (long f = from; f < from + frames; ++f) {
+        const long t = f - lag;
+        if (t < 0 || t >= frames_in(track) || f >= frames_in(heard))
+            continue;
+        for (int c = 0; c < ch; ++c) {
+            cross += heard.samples[f * ch + c] * track.samples[t * ch + c];
+            energy += static_cast<double>(track.samples[t * ch + c]) * track.samples[t * ch + c];
+        }
+    }
+    return energy > 0 ? cross / energy : 0;
+}
+
+// How long a stop took, in seconds: from where the track's gain fell below
+// 90 % of its level just before to the last sample heard. The gains of each
+// millisecond go into `trace`.
+double stop_ramp(const sound &heard, const sound &track, long lag, long last, std::string &trace)
+{
+    const long ms = heard.rate / 1000;
+    const double level = gain_heard(heard, track, lag, last - 40 * ms, 20 * ms);
+    long ramp_from = last;
+    std::ostringstream out;
+    out << "level " << level << "; gains by ms:";
+    for (long f = last - 20 * ms; f <= last; f += ms) {
+        const double g = gain_heard(heard, track, lag, f, ms);
+        out << " " << g;
+        if (g < 0.9 * level && ramp_from == last)
+            ramp_from = f;
+        if (g >= 0.9 * level)
+            ramp_from = last;
+    }
+    trace = out.str();
+    return static_cast<double>(last - ramp_from) / heard.rate;
+}
+
 // A game on its first level, dealt, playing to the server.
-testing::AssertionResult start_on_a_board(session &s, const sound_server &p, const std::string &folder)
+testing::AssertionResult start_on_a_board(session &s, const sound_server &p, const std::string &folder,
+                                          const std::vector<std::string> &environment = {})
 {
     game_setup setup;
     setup.environment = sound_server_environment(p);
+    setup.environment.insert(setup.environment.end(), environment.begin(), environment.end());
     if (auto r = start_session(s, 16, setup, folder); !r)
         return r;
     if (auto r = find_game_window(s, window_limit); !r)
@@ -164,5 +329,187 @@ TEST(sound_server, killed_on_a_board_costs_nothing_and_the_sound_is_back_once_it
 
     hold_key(*s.display, "Escape");
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+}
+
+// Level 1 dealt as its goal with one row turned a cell right, and that row's
+// number.
+std::vector<std::string> solvable_deal(int &row)
+{
+    row = turnable_row(level_patterns[0]);
+    return {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND=" + row_turned_right(row)};
+}
+
+// At speed 5, so that the slide's click is over long before the group
+// track starts after it.
+testing::AssertionResult solve_first_level(session &s, int row)
+{
+    for (int click = 1; click < speed_settings; ++click)
+        if (auto r = click_at(s, speed_button_middle); !r)
+            return r;
+    image dealt;
+    if (auto r = wait_for_still_board(s, dealt); !r)
+        return r;
+    if (cells_moved(goal_of(dealt), board_of(dealt), line_move::row_right, row) != 1)
+        return testing::AssertionFailure() << "the deal is not the goal with row " << row << " turned right; "
+                                           << save_shot(s, dealt, "dealt");
+    if (auto r = drag_line(s, line_move::row_left, row, solving_drag_hold); !r)
+        return r;
+    return wait_until(s, "the level-complete screen", screen_limit, pulsing);
+}
+
+// From the intro's start on the title, through its fade at the first level's
+// start, to the first group track's start on the solved level.
+TEST(sound_server, tracks_start_and_a_fade_stops_without_a_step)
+{
+    sound intro;
+    ASSERT_TRUE(decode(intro_file, intro));
+    int row = -1;
+    const std::vector<std::string> deal = solvable_deal(row);
+    ASSERT_GE(row, 0);
+    const std::string folder = test_folder();
+    sound_server p;
+    ASSERT_TRUE(start_sound_server(p, folder + "_sound"));
+    ASSERT_TRUE(start_recording(p, "starts.raw"));
+    session s;
+    ASSERT_TRUE(start_on_a_board(s, p, folder, deal));
+    const double solving = seconds_heard(p);
+    ASSERT_TRUE(solve_first_level(s, row));
+    std::this_thread::sleep_for(group_track_heard);
+    sound heard;
+    ASSERT_TRUE(stop_recording(p, heard));
+    hold_key(*s.display, "Escape");
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+
+    // The click is a centred mono voice, the same on both channels; the
+    // tracks are not.
+    const std::vector<heard_span> sounds = sounds_heard(heard, silence_before_sound);
+    std::vector<heard_span> before_solving, after_solving;
+    for (const heard_span &h : sounds)
+        if (is_music(heard, h))
+            (h.from < frame_at(heard, solving) ? before_solving : after_solving).push_back(h);
+    ASSERT_FALSE(before_solving.empty()) << "no intro; " << p.recording;
+    ASSERT_FALSE(after_solving.empty()) << "no group track; " << p.recording;
+    const long onset = static_cast<long>(onset_span * heard.rate);
+    for (const heard_span &t : {before_solving.front(), after_solving.front()}) {
+        const double step = decibels(largest_step(heard, t.from, t.from + onset));
+        EXPECT_LE(step, start_step_limit_db) << "a track starting at " << double(t.from) / heard.rate << " s, "
+                                             << p.recording;
+        std::cout << "track from " << double(t.from) / heard.rate << " s: largest step in its first ms "
+                  << step << " dBFS\n";
+    }
+
+    // The intro was stopped at the end of its fade, long before its end.
+    const heard_span &faded = before_solving.back();
+    const long intro_start = before_solving.front().from;
+    ASSERT_LT(faded.to - intro_start, frames_in(intro) - heard.rate) << "the intro ran out before the level began";
+    const long stop = static_cast<long>(stop_span * heard.rate);
+    const double end_step = decibels(largest_step(heard, faded.to - stop, faded.to + 1));
+    const long lag = track_lag(heard, intro, intro_start, faded.to - stop, lag_search);
+    std::string trace;
+    const double ramp = stop_ramp(heard, intro, lag, faded.to, trace);
+    EXPECT_LE(end_step, stop_step_limit_db) << "the intro's stop, " << p.recording;
+    EXPECT_GE(ramp, stop_ramp_at_least) << "a cut, not a ramp: " << trace;
+    EXPECT_LE(ramp, stop_ramp_limit) << trace;
+    std::cout << "intro stopped at " << double(faded.to) / heard.rate << " s: largest step in its last 10 ms "
+              << end_step << " dBFS, ramp " << ramp * 1000 << " ms (" << trace << ")\n";
+}
+
+testing::AssertionResult press_m(session &s, const sound_server &p, double &before, double &after)
+{
+    before = seconds_heard(p);
+    if (!hold_key(*s.display, "m"))
+        return testing::AssertionFailure() << "xdotool could not press M";
+    after = seconds_heard(p);
+    return testing::AssertionSuccess();
+}
+
+bool digitally_silent(const sound &heard, double from, double to)
+{
+    for (long f = frame_at(heard, from); f < frame_at(heard, to); ++f)
+        if (!frame_silent(heard, f))
+            return false;
+    return true;
+}
+
+// The first sound from `from` on, in seconds; -1 if none.
+double sound_from(const sound &heard, double from)
+{
+    for (long f = frame_at(heard, from); f < frames_in(heard); ++f)
+        if (!frame_silent(heard, f))
+            return static_cast<double>(f) / heard.rate;
+    return -1;
+}
+
+// Muted, the solving slide's click and the group track it starts are not
+// heard; unmuted, the track is back at once, and muted again it goes at once.
+TEST(sound_server, m_silences_the_click_and_the_music_at_once_and_brings_them_back)
+{
+    int row = -1;
+    const std::vector<std::string> deal = solvable_deal(row);
+    ASSERT_GE(row, 0);
+    const std::string folder = test_folder();
+    sound_server p;
+    ASSERT_TRUE(start_sound_server(p, folder + "_sound"));
+    session s;
+    ASSERT_TRUE(start_on_a_board(s, p, folder, deal));
+    ASSERT_TRUE(start_recording(p, "mute.raw"));
+    double muted_before = 0, muted = 0, back_before = 0, back = 0, again_before = 0, again = 0;
+    ASSERT_TRUE(press_m(s, p, muted_before, muted));
+    ASSERT_TRUE(solve_first_level(s, row));
+    std::this_thread::sleep_for(muted_listen);
+    ASSERT_TRUE(press_m(s, p, back_before, back));
+    std::this_thread::sleep_for(muted_listen);
+    ASSERT_TRUE(press_m(s, p, again_before, again));
+    std::this_thread::sleep_for(muted_listen);
+    const double end = seconds_heard(p);
+    sound heard;
+    ASSERT_TRUE(stop_recording(p, heard));
+    hold_key(*s.display, "Escape");
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+
+    EXPECT_TRUE(digitally_silent(heard, 0, back_before)) << "the click and the track while muted, " << p.recording;
+    const double back_at = sound_from(heard, back_before);
+    EXPECT_GE(back_at, 0) << "the group track not heard after unmuting";
+    EXPECT_LE(back_at, back + mute_heard_within) << "unmuted at " << back << " s";
+    EXPECT_GT(peak_between(heard, back + mute_heard_within, again_before), heard_level) << "the group track";
+    double silent_from = again_before;
+    for (long f = frame_at(heard, again_before); f < frame_at(heard, end); ++f)
+        if (!frame_silent(heard, f))
+            silent_from = static_cast<double>(f + 1) / heard.rate;
+    EXPECT_LE(silent_from, again + mute_heard_within) << "muted again at " << again << " s";
+    EXPECT_TRUE(digitally_silent(heard, again + mute_heard_within, end));
+    std::cout << "unmuted " << back_before << "-" << back << " s, heard from " << back_at << " s; muted "
+              << again_before << "-" << again << " s, silent from " << silent_from << " s\n";
+}
+
+TEST(sound_server, the_mute_option_starts_silent_until_m)
+{
+    const std::string folder = test_folder();
+    sound_server p;
+    ASSERT_TRUE(start_sound_server(p, folder + "_sound"));
+    ASSERT_TRUE(start_recording(p, "muted_start.raw"));
+    game_setup setup;
+    setup.environment = sound_server_environment(p);
+    setup.arguments = {"--mute"};
+    session s;
+    ASSERT_TRUE(start_session(s, 16, setup, folder));
+    ASSERT_TRUE(find_game_window(s, window_limit));
+    // The intro plays under the title's typing, which ends with "DALEJ".
+    ASSERT_TRUE(wait_until(s, "the title's DALEJ", title_picture_limit + screen_limit, continue_shown));
+    ASSERT_TRUE(move_to(s, idle_point));
+    double before = 0, unmuted = 0;
+    ASSERT_TRUE(press_m(s, p, before, unmuted));
+    std::this_thread::sleep_for(muted_listen);
+    sound heard;
+    ASSERT_TRUE(stop_recording(p, heard));
+    hold_key(*s.display, "Escape");
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+
+    EXPECT_TRUE(digitally_silent(heard, 0, before)) << p.recording;
+    const double heard_at = sound_from(heard, before);
+    EXPECT_GE(heard_at, 0) << "the intro not heard after M";
+    EXPECT_LE(heard_at, unmuted + mute_heard_within) << "unmuted at " << unmuted << " s";
+    std::cout << "muted for " << before << " s; M at " << before << "-" << unmuted << " s, heard from " << heard_at
+              << " s\n";
 }
 }  // namespace
