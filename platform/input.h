@@ -15,6 +15,11 @@ void watch_input();
 // The buttons (bit 0 left, 1 right, 2 middle) pressed since they were last
 // taken or forgotten.
 int take_pressed_buttons();
+
+// The buttons held now, as mouse_b has them; none while the pointer is on
+// the speaker mark, whose click only mutes.
+int held_buttons();
+
 // A waiting screen counts only the clicks and keys pressed while it waits.
 void forget_presses();
 
