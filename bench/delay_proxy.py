@@ -49,7 +49,7 @@ def pipe(source, sink, delay):
     threading.Thread(target=send, daemon=True).start()
     while True:
         try:
-            data = source.recv(65536)
+            data = source.recv(1 << 20)
         except OSError:
             data = b""
         held.put((time.monotonic() + delay, data))

@@ -499,23 +499,28 @@ struct link_times
     double level_curtain = not_measured, shift_1 = not_measured;  // ratios to the ideal
 };
 
-// The level curtain and a speed-1 shift with the game's X connection direct
-// or through the proxy; the bench's own looks at the screen always go direct.
-void time_link(bool slow, link_times &t)
+// How the game reaches its display: the local socket (shared memory for
+// pictures), TCP (every picture through the socket), TCP through the proxy.
+enum class link_kind { local, tcp, slow };
+
+// The level curtain and a speed-1 shift over one kind of link; the bench's
+// own looks at the screen always go through the local socket.
+void time_link(link_kind kind, link_times &t)
 {
     session s;
     std::string why;
-    s.folder = test_folder() + (slow ? "/slow" : "/direct");
+    s.folder = test_folder() + "/link" + std::to_string(static_cast<int>(kind));
     s.display = start_x_display(16, why, {}, true);
     ASSERT_TRUE(s.display) << why;
     game_setup setup;
     child_process proxy;
-    if (slow) {
-        int proxy_display;
-        proxy.pid = start_delay_proxy(*s.display, proxy_display);
-        ASSERT_GE(proxy_display, 0) << "the delaying proxy did not start";
-        setup.environment = {"DISPLAY=127.0.0.1:" + std::to_string(proxy_display)};
+    int display_number = s.display->number;
+    if (kind == link_kind::slow) {
+        proxy.pid = start_delay_proxy(*s.display, display_number);
+        ASSERT_GE(display_number, 0) << "the delaying proxy did not start";
     }
+    if (kind != link_kind::local)
+        setup.environment = {"DISPLAY=127.0.0.1:" + std::to_string(display_number)};
     s.game = start_game(*s.display, setup, s.folder, why);
     ASSERT_TRUE(s.game) << why;
     ASSERT_TRUE(find_game_window(s, std::chrono::seconds(60)));
@@ -531,22 +536,24 @@ void time_link(bool slow, link_times &t)
 }
 
 // Frames sent without waiting for a round trip: a slow link costs latency,
-// not time. 16-bit, 1 x.
+// not time. 16-bit, 1 x. The TCP column shows what the link costs before
+// any delay: no shared memory, every picture through the socket.
 TEST(SlowLink, ShiftAndCurtain)
 {
-    link_times direct, slow;
-    time_link(false, direct);
-    time_link(true, slow);
-    auto row = [](const char *name, double d, double s, double goal) {
+    link_times local, tcp, slow;
+    time_link(link_kind::local, local);
+    time_link(link_kind::tcp, tcp);
+    time_link(link_kind::slow, slow);
+    auto row = [](const char *name, double d, double t, double s, double goal) {
         const double ratio = d > 0 && s > 0 ? s / d : not_measured;
-        std::printf("| %s | %s | %s | %s | ≤ %.2f |\n", name, cell(d, "%.3f", 0).c_str(), cell(s, "%.3f", 0).c_str(),
-                    cell(ratio, "%.3f", goal).c_str(), goal);
+        std::printf("| %s | %s | %s | %s | %s | ≤ %.2f |\n", name, cell(d, "%.3f", 0).c_str(),
+                    cell(t, "%.3f", 0).c_str(), cell(s, "%.3f", 0).c_str(), cell(ratio, "%.3f", goal).c_str(), goal);
     };
-    std::printf("\n| %d ms each way on the X link, 16-bit 1 x | direct / ideal | slow / ideal | slow ÷ direct | goal |\n"
-                "|---|---|---|---|---|\n",
+    std::printf("\n| %d ms each way on the X link, 16-bit 1 x | direct / ideal | TCP / ideal | slow / ideal "
+                "| slow ÷ direct | goal |\n|---|---|---|---|---|---|\n",
                 link_delay_ms);
-    row("shift at \"1\"", direct.shift_1, slow.shift_1, 1.2);
-    row("level curtain", direct.level_curtain, slow.level_curtain, 1.3);
+    row("shift at \"1\"", local.shift_1, tcp.shift_1, slow.shift_1, 1.2);
+    row("level curtain", local.level_curtain, tcp.level_curtain, slow.level_curtain, 1.3);
     std::fflush(stdout);
 }
 
