@@ -3,7 +3,8 @@
 // the largest scale that fits; the title, once "DALEJ" shows, is the 1 x
 // title with every pixel an s x s block; a level is solved through the
 // scaled window's input. The plain way of presenting leaves the same pixels
-// as the scaled window at 1 x, and the window's tree shows which way ran.
+// as the scaled window at 1 x, from the title through both curtains and a
+// slide to the pulse, and the window's tree shows which way ran.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -225,7 +226,7 @@ TEST(presenting, the_plain_way_leaves_the_pixels_of_the_scaled_window)
         inside[plain] = windows_inside(*s.display, s.window.id);
         for (int m = 0; m < taken; ++m)
             ASSERT_TRUE(moments[m].reach(s, pictures[plain][m])) << moments[m].name;
-        // Two cells back: the row slid right twice is solved.
+        // The row now stands two cells right of the goal: two slides left solve it.
         image back;
         ASSERT_TRUE(slide(s, line_move::row_left, row, back));
         ASSERT_TRUE(drag_line(s, line_move::row_left, row, solving_drag_hold));
