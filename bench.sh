@@ -4,7 +4,7 @@
 # a 24-bit display, next to the puzzle collection's "Sixteen" where a figure
 # applies to both: start-up to window, peak memory while playing, CPU while
 # idle (the game and the X server), and the shifts and curtains against the
-# game's own clock, at 1 x, 2 x and 3 x; then the music's CPU and underruns
+# game's own clock, at 1 x, 2 x and 3 x, and through a slow X link; then the music's CPU and underruns
 # under load. Prints tables; figures, never pass or fail. Takes about a
 # quarter of an hour.
 set -eu

@@ -4,7 +4,8 @@
 // against their ideal on the game's clock, start-up to window, CPU while the
 // input loop idles and while the level-complete screen waits, peak memory;
 // on a 16-bit and a 24-bit display, with the picture at 1 x, 2 x and 3 x,
-// and the X server's CPU beside the game's. A peer,
+// and the X server's CPU beside the game's; a speed-1 shift and the level
+// curtain through a slow link against a direct one. A peer,
 // the puzzle collection's "Sixteen", is measured the same way where a figure
 // applies to both, and one table shows them side by side with our goals.
 //
@@ -22,6 +23,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -445,6 +447,114 @@ TEST_P(GameTiming, KeyboardPlay)
     f.cursor_idle_cpu = idle_cpu_of(s.game->pid);
     hold_key(*s.display, "Escape");
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+}
+
+std::string cell(double value, const char *format, double goal);
+
+// The slow link: every chunk held this long each way between game and display.
+constexpr int link_delay_ms = 15;
+
+// Starts delay_proxy.py in front of the display's TCP port; `proxy_display`
+// is the display number it listens as, -1 when it did not start.
+pid_t start_delay_proxy(const x_display &x, int &proxy_display)
+{
+    proxy_display = -1;
+    int out[2];
+    if (pipe(out) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // not outliving a bench that is stopped
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        const std::string server = std::to_string(x.number), delay = std::to_string(link_delay_ms);
+        execl("/usr/bin/python3", "python3", BENCH_DELAY_PROXY, server.c_str(), delay.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    FILE *said = fdopen(out[0], "r");
+    if (said && std::fscanf(said, "%d", &proxy_display) != 1)
+        proxy_display = -1;
+    if (said)
+        std::fclose(said);
+    return pid;
+}
+
+// A started helper process, stopped when it goes out of scope.
+struct child_process
+{
+    pid_t pid = -1;
+    ~child_process()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+struct link_times
+{
+    double level_curtain = not_measured, shift_1 = not_measured;  // ratios to the ideal
+};
+
+// How the game reaches its display: the local socket (shared memory for
+// pictures), TCP (every picture through the socket), TCP through the proxy.
+enum class link_kind { local, tcp, slow };
+
+// The level curtain and a speed-1 shift over one kind of link; the bench's
+// own looks at the screen always go through the local socket.
+void time_link(link_kind kind, link_times &t)
+{
+    session s;
+    std::string why;
+    s.folder = test_folder() + "/link" + std::to_string(static_cast<int>(kind));
+    s.display = start_x_display(16, why, {}, true);
+    ASSERT_TRUE(s.display) << why;
+    game_setup setup;
+    child_process proxy;
+    int display_number = s.display->number;
+    if (kind == link_kind::slow) {
+        proxy.pid = start_delay_proxy(*s.display, display_number);
+        ASSERT_GE(display_number, 0) << "the delaying proxy did not start";
+    }
+    if (kind != link_kind::local)
+        setup.environment = {"DISPLAY=127.0.0.1:" + std::to_string(display_number)};
+    s.game = start_game(*s.display, setup, s.folder, why);
+    ASSERT_TRUE(s.game) << why;
+    ASSERT_TRUE(find_game_window(s, std::chrono::seconds(60)));
+    image seen;
+    ASSERT_TRUE(press_continue(s, seen));
+    ASSERT_TRUE(wait_until(s, "the rules page", std::chrono::seconds(30), continue_frame_gone));
+    ASSERT_TRUE(press_continue(s, seen));
+    t.level_curtain = time_curtain(s, 5);
+    ASSERT_TRUE(wait_for_still_board(s, seen));
+    t.shift_1 = median_shift(s, 1);
+    hold_key(*s.display, "Escape");
+    EXPECT_TRUE(expect_clean_exit(s, std::chrono::seconds(30)));
+}
+
+// Frames sent without waiting for a round trip: a slow link costs latency,
+// not time. 16-bit, 1 x. The TCP column shows what the link costs before
+// any delay: no shared memory, every picture through the socket.
+TEST(SlowLink, ShiftAndCurtain)
+{
+    link_times local, tcp, slow;
+    time_link(link_kind::local, local);
+    time_link(link_kind::tcp, tcp);
+    time_link(link_kind::slow, slow);
+    auto row = [](const char *name, double d, double t, double s, double goal) {
+        const double ratio = d > 0 && s > 0 ? s / d : not_measured;
+        std::printf("| %s | %s | %s | %s | %s | ≤ %.2f |\n", name, cell(d, "%.3f", 0).c_str(),
+                    cell(t, "%.3f", 0).c_str(), cell(s, "%.3f", 0).c_str(), cell(ratio, "%.3f", goal).c_str(), goal);
+    };
+    std::printf("\n| %d ms each way on the X link, 16-bit 1 x | direct / ideal | TCP / ideal | slow / ideal "
+                "| slow ÷ direct | goal |\n|---|---|---|---|---|---|\n",
+                link_delay_ms);
+    row("shift at \"1\"", local.shift_1, tcp.shift_1, slow.shift_1, 1.2);
+    row("level curtain", local.level_curtain, tcp.level_curtain, slow.level_curtain, 1.3);
+    std::fflush(stdout);
 }
 
 // The peer gets the same start, a game of a few moves and the same idle test.

@@ -303,3 +303,16 @@ testing::AssertionResult play_to_first_level(session &s, opening &seen)
         return counted;
     return wait_for_still_board(s, seen.dealt);
 }
+
+testing::AssertionResult still_picture(session &s, image &seen)
+{
+    constexpr auto still_gap = 250ms;  // two pictures this far apart and alike: nothing moves
+    image last = grab(s);
+    return wait_until(s, "a picture standing still", screen_limit, [&](const image &p) {
+        const bool still = same_colours(p.pixels, last.pixels);
+        last = p;
+        if (!still)
+            std::this_thread::sleep_for(still_gap);
+        return still;
+    }, &seen);
+}

@@ -102,3 +102,6 @@ testing::AssertionResult play_to_first_level(session &s, opening &seen);
 
 // Waits until the board and the remaining count stop changing.
 testing::AssertionResult wait_for_still_board(session &s, image &seen);
+
+// Waits until two pictures a quarter second apart are alike, and keeps it.
+testing::AssertionResult still_picture(session &s, image &seen);

@@ -2,13 +2,14 @@
 // Fullscreen under a real window manager (openbox) on a 2560 x 1440 screen,
 // where the window shows the picture at 2 x: F11 there and back on the
 // title, Alt+Enter during a slide that solves the level (one slide, no more,
-// no less), and leaving from fullscreen by Esc, the close request or the
-// display going away.
+// no less), F11 during the level curtain and during the pulse, and leaving
+// from fullscreen by Esc, the close request or the display going away.
 #include <thread>
 
 #include "arranged_deal.h"
 #include "board/patterns.h"
 #include "game_screen.h"
+#include "screens/level_complete.h"
 #include "screens/title.h"
 #include "time_limits.h"
 
@@ -86,6 +87,45 @@ TEST(fullscreen, f11_there_and_back_and_alt_enter_during_the_solving_slide)
     // Solved only if the row slid exactly one cell.
     ASSERT_TRUE(wait_until(s, "the level-complete pulse in fullscreen", screen_limit, pulsing, &seen));
     EXPECT_TRUE(black_corner(s)) << save_shot(s, seen, "fullscreen pulse");
+
+    ASSERT_TRUE(hold_key(*s.display, "Escape"));
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+}
+
+// The level curtain takes 600 steps of 5 ms: F11 right after the click
+// lands in it. It still ends on the goal board, as fast as a busy machine
+// lets it; then, the level dealt as its own goal, F11 back during the pulse
+// leaves it pulsing in its window.
+TEST(fullscreen, f11_during_the_level_curtain_and_during_the_pulse)
+{
+    game_setup setup;
+    setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND="};
+    session s;
+    ASSERT_TRUE(start_managed(s, setup));
+    image seen;
+    ASSERT_TRUE(press_continue(s, seen));
+    ASSERT_TRUE(wait_until(s, "the rules page", screen_limit, continue_frame_gone));
+    ASSERT_TRUE(press_continue(s, seen));
+    const auto clicked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(goes_fullscreen(s, "F11"));
+    const image toggled = grab(s);
+    EXPECT_FALSE(goal_before_deal(toggled)) << "the toggle came after the curtain; "
+                                            << save_shot(s, toggled, "just toggled");
+    ASSERT_TRUE(wait_until(s, "the goal board in fullscreen", goal_limit, goal_before_deal, &seen));
+    const auto curtain = std::chrono::steady_clock::now() - clicked;
+    EXPECT_TRUE(shows_game_screen(seen)) << save_shot(s, seen, "goal in fullscreen");
+    EXPECT_TRUE(black_corner(s)) << save_shot(s, seen, "goal in fullscreen");
+    RecordProperty("curtain_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(curtain).count()));
+
+    ASSERT_TRUE(move_to(s, idle_point));
+    ASSERT_TRUE(wait_until(s, "the level-complete pulse", pulse_limit, pulsing, &seen));
+    const rgb first_green = pixel_at(seen, frame_pulse_point);
+    ASSERT_TRUE(toggle(s, "F11"));
+    ASSERT_TRUE(wait_for_window_size(s, screen_width * windowed_scale, screen_height * windowed_scale, windowed_scale, {}));
+    EXPECT_TRUE(wait_until(s, "another green in the window", screen_limit, [&](const image &p) {
+        return pulsing(p) && !same_colour(pixel_at(p, frame_pulse_point), first_green);
+    }, &seen)) << save_shot(s, seen, "pulse back in its window");
+    EXPECT_TRUE(shows_level_banner(seen, 1)) << save_shot(s, seen, "pulse back in its window");
 
     ASSERT_TRUE(hold_key(*s.display, "Escape"));
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));

@@ -3,13 +3,18 @@
 // the largest scale that fits; the title, once "DALEJ" shows, is the 1 x
 // title with every pixel an s x s block; a level is solved through the
 // scaled window's input. The plain way of presenting leaves the same pixels
-// as the scaled window at 1 x, and the window's tree shows which way ran.
+// as the scaled window at 1 x, from the title through both curtains and a
+// slide to the pulse, and the window's tree shows which way ran.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "arranged_deal.h"
 #include "board/patterns.h"
 #include "game_screen.h"
+#include "screens/level_complete.h"
 #include "screens/title.h"
 #include "time_limits.h"
 
@@ -17,6 +22,7 @@ namespace
 {
 constexpr auto solving_drag_hold = 60ms;
 constexpr auto title_settle = 300ms;  // the last typed line is drawn with "DALEJ"
+constexpr auto caption_time = 1s;     // the caption comes with the pulse's 20th pass
 
 bool dalej_shown(const image &p)
 {
@@ -109,24 +115,135 @@ INSTANTIATE_TEST_SUITE_P(screens, scaled_window,
                                          screen_case{"uhd", {3840, 2160}, 3}),
                          [](const testing::TestParamInfo<screen_case> &i) { return std::string(i.param.name); });
 
+// A moment of a game played the same way on both presenting paths: how it
+// is reached from the one before, and the picture taken there.
+struct moment
+{
+    const char *name;
+    std::function<testing::AssertionResult(session &, image &)> reach;
+};
+
+testing::AssertionResult slide(session &s, line_move m, int row, image &seen)
+{
+    if (auto dragged = drag_line(s, m, row, solving_drag_hold); !dragged)
+        return dragged;
+    return wait_for_still_board(s, seen);
+}
+
+// Two looks of the level-complete pulse, each in a different green.
+struct pulse_looks
+{
+    image first, second;
+};
+
+testing::AssertionResult two_greens(session &s, pulse_looks &looks)
+{
+    if (auto pulsed = wait_until(s, "the level-complete pulse", pulse_limit, pulsing); !pulsed)
+        return pulsed;
+    std::this_thread::sleep_for(caption_time);
+    looks.first = grab(s);
+    const rgb first_green = pixel_at(looks.first, frame_pulse_point);
+    return wait_until(s, "another green", screen_limit, [&](const image &p) {
+        return pulsing(p) && !same_colour(pixel_at(p, frame_pulse_point), first_green);
+    }, &looks.second);
+}
+
+// Which green each pixel takes in both looks: the board's (1), the
+// frame's (2), or none (0). The pulse fills the board's area with green g
+// and the frame's with 350 - g.
+std::vector<int> pulse_pixels(const pulse_looks &l)
+{
+    const rgb board[2] = {pixel_at(l.first, board_pulse_point), pixel_at(l.second, board_pulse_point)};
+    const rgb frame[2] = {pixel_at(l.first, frame_pulse_point), pixel_at(l.second, frame_pulse_point)};
+    std::vector<int> area(l.first.pixels.size());
+    for (std::size_t k = 0; k < area.size(); ++k) {
+        const rgb a = l.first.pixels[k], b = l.second.pixels[k];
+        area[k] = same_colour(a, board[0]) && same_colour(b, board[1])   ? 1
+                  : same_colour(a, frame[0]) && same_colour(b, frame[1]) ? 2
+                                                                         : 0;
+    }
+    return area;
+}
+
+// Pixels where two runs' pulses differ: in another pulse area, or, outside
+// the pulse, of another colour. Each run catches the pulse at its own phase.
+int pulse_unlike(const pulse_looks &x, const pulse_looks &y)
+{
+    const std::vector<int> in_x = pulse_pixels(x), in_y = pulse_pixels(y);
+    int unlike = 0;
+    for (std::size_t k = 0; k < in_x.size(); ++k)
+        unlike += in_x[k] != in_y[k] || (in_x[k] == 0 && !same_colour(x.first.pixels[k], y.first.pixels[k]));
+    return unlike;
+}
+
 // The scaled window lies over the library's own: the only window the game
-// makes beyond the library's two.
+// makes beyond the library's two. Both ways play the same arranged level:
+// the title, the rules page its curtain leaves, the dealt board its level
+// curtain leaves, one slide, and the pulse after the solving slides.
 TEST(presenting, the_plain_way_leaves_the_pixels_of_the_scaled_window)
 {
-    image pictures[2];
-    int inside[2] = {};
-    for (int plain = 0; plain < 2; ++plain) {
+    const int row = turnable_row(level_patterns[0]);
+    ASSERT_GE(row, 0);
+    image skipped;
+    const moment moments[] = {
+        {"title", [](session &s, image &p) { return still_title(s, p); }},
+        {"rules page after its curtain",
+         [&](session &s, image &p) {
+             if (auto pressed = press_continue(s, skipped); !pressed)
+                 return pressed;
+             if (auto rolled = wait_until(s, "the curtain over the title's DALEJ", screen_limit,
+                                          [](const image &q) { return !continue_shown(q); });
+                 !rolled)
+                 return rolled;
+             if (auto shown = wait_until(s, "the rules page's DALEJ", screen_limit, continue_shown); !shown)
+                 return shown;
+             return still_picture(s, p);
+         }},
+        {"dealt board after the level curtain",
+         [&](session &s, image &p) {
+             if (auto pressed = press_continue(s, skipped); !pressed)
+                 return pressed;
+             if (auto counted = wait_until(s, "the remaining count after the deal", deal_limit + goal_limit,
+                                           count_shown);
+                 !counted)
+                 return counted;
+             return wait_for_still_board(s, p);
+         }},
+        {"one slide", [&](session &s, image &p) { return slide(s, line_move::row_right, row, p); }},
+    };
+    constexpr int paths = 2;  // scaled, plain
+    constexpr int taken = sizeof moments / sizeof moments[0];
+    image pictures[paths][taken];
+    pulse_looks pulses[paths];
+    int inside[paths] = {};
+    for (int plain = 0; plain < paths; ++plain) {
         game_setup setup;
+        setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND=" + row_turned_right(row)};
         if (plain)
-            setup.environment = {"KESMORA_PLAIN_PRESENT=1"};
+            setup.environment.push_back("KESMORA_PLAIN_PRESENT=1");
         session s;
         ASSERT_TRUE(start_at(s, {}, 1, setup, test_folder() + (plain ? "/plain" : "/scaled")));
-        ASSERT_TRUE(still_title(s, pictures[plain]));
         inside[plain] = windows_inside(*s.display, s.window.id);
+        for (int m = 0; m < taken; ++m)
+            ASSERT_TRUE(moments[m].reach(s, pictures[plain][m])) << moments[m].name;
+        // The row now stands two cells right of the goal: two slides left solve it.
+        image back;
+        ASSERT_TRUE(slide(s, line_move::row_left, row, back));
+        ASSERT_TRUE(drag_line(s, line_move::row_left, row, solving_drag_hold));
+        ASSERT_TRUE(two_greens(s, pulses[plain]));
         ASSERT_TRUE(hold_key(*s.display, "Escape"));
         EXPECT_TRUE(expect_clean_exit(s, exit_limit));
     }
     EXPECT_EQ(inside[0], inside[1] + 1) << "the scaled window is missing, or the plain way made one";
-    EXPECT_EQ(blocks_unlike(pictures[1], pictures[0], 1), 0);
+    auto shot = [](const image &p, const std::string &name) { return save_png(p, test_folder() + "/" + name + ".png"); };
+    for (int m = 0; m < taken; ++m)
+        EXPECT_EQ(blocks_unlike(pictures[1][m], pictures[0][m], 1), 0)
+            << shot(pictures[0][m], std::string(moments[m].name) + " scaled") << ", "
+            << shot(pictures[1][m], std::string(moments[m].name) + " plain");
+    const std::vector<int> pulse = pulse_pixels(pulses[0]);
+    // The grid's lines and the frame, about 40,000 pixels.
+    EXPECT_GT(std::count_if(pulse.begin(), pulse.end(), [](int area) { return area != 0; }), 30000) << shot(pulses[0].first, "pulse scaled");
+    EXPECT_EQ(pulse_unlike(pulses[0], pulses[1]), 0)
+        << shot(pulses[0].first, "pulse scaled") << ", " << shot(pulses[1].first, "pulse plain");
 }
 }  // namespace

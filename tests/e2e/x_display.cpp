@@ -42,7 +42,7 @@ bool display_taken(int n)
     return stat(lock.c_str(), &st) == 0 || stat(socket.c_str(), &st) == 0;
 }
 
-pid_t spawn_server(int n, int depth, screen_size size)
+pid_t spawn_server(int n, int depth, screen_size size, bool tcp)
 {
     const std::string name = name_of_display(n);
     const std::string screen =
@@ -55,7 +55,7 @@ pid_t spawn_server(int n, int depth, screen_size size)
     const int null_fd = open("/dev/null", O_WRONLY);
     dup2(null_fd, STDOUT_FILENO);
     dup2(null_fd, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+    execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), tcp ? "-listen" : "-nolisten", "tcp",
            static_cast<char *>(nullptr));
     _exit(127);
 }
@@ -196,7 +196,7 @@ x_display::~x_display()
         stop_process(server);
 }
 
-std::unique_ptr<x_display> start_x_display(int depth, std::string &why, screen_size size)
+std::unique_ptr<x_display> start_x_display(int depth, std::string &why, screen_size size, bool tcp)
 {
     XSetErrorHandler(ignore_x_error);
     for (int n = first_display; n <= last_display; ++n) {
@@ -204,7 +204,7 @@ std::unique_ptr<x_display> start_x_display(int depth, std::string &why, screen_s
             continue;
         auto x = std::make_unique<x_display>();
         x->number = n;
-        x->server = spawn_server(n, depth, size);
+        x->server = spawn_server(n, depth, size, tcp);
         if (x->server < 0)
             break;
         // Another test may have taken the same number a moment ago: then

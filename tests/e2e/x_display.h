@@ -35,8 +35,9 @@ struct screen_size
 };
 
 // Starts Xvfb on the first free display number and connects to it; null
-// (with the reason in `why`) when no server came up.
-std::unique_ptr<x_display> start_x_display(int depth, std::string &why, screen_size size = {});
+// (with the reason in `why`) when no server came up. With `tcp` the server
+// also listens on its TCP port (6000 + its number).
+std::unique_ptr<x_display> start_x_display(int depth, std::string &why, screen_size size = {}, bool tcp = false);
 
 // Starts openbox on the display and waits until it manages the screen.
 bool start_window_manager(x_display &x);
