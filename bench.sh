@@ -9,7 +9,7 @@
 # quarter of an hour.
 set -eu
 cd "$(dirname "$0")"
-scripts/setup --tests sgt-puzzles
+scripts/setup --tests sgt-puzzles python3
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build build -j"$(nproc)" --target bench_game_timing >/dev/null
 build/bench/bench_game_timing --gtest_brief=1 | grep '^|'
