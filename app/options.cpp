@@ -37,9 +37,10 @@ static const char keys_text[] =
 
 static bool choose_scale(const char *value, command_line &line)
 {
-    if (!value || std::strlen(value) != 1 || value[0] < '1' || value[0] > '0' + largest_scale)
+    int scale;
+    if (!value || !read_fixed_scale(value, scale))
         return false;
-    line.scale = value[0] - '0';
+    line.scale = scale;
     return true;
 }
 

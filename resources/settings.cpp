@@ -25,15 +25,19 @@ static bool read_yes_no(const std::string &value, bool &out)
     return true;
 }
 
-static bool read_scale(const std::string &value, int &out)
+bool read_fixed_scale(const std::string &value, int &scale)
 {
-    if (value == "auto") {
-        out = scale_to_fit;
-        return true;
-    }
     if (value.size() != 1 || value[0] < '1' || value[0] > '0' + largest_scale)
         return false;
-    out = value[0] - '0';
+    scale = value[0] - '0';
+    return true;
+}
+
+static bool read_scale(const std::string &value, int &out)
+{
+    if (value != "auto")
+        return read_fixed_scale(value, out);
+    out = scale_to_fit;
     return true;
 }
 

@@ -25,6 +25,8 @@ constexpr std::size_t settings_size_limit = 4096;
 // Reads what the lines say; a line with an unknown name or a value out of
 // range is skipped, so a garbled file gives the defaults.
 settings parse_settings(const std::string &text);
+// A scale written as a whole number from 1 to largest_scale; false otherwise.
+bool read_fixed_scale(const std::string &value, int &scale);
 std::string format_settings(const settings &s);
 
 // Where the settings are kept: the file named by KESMORA_SETTINGS (the
