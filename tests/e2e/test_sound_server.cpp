@@ -25,7 +25,11 @@ constexpr double click_peak_db = -10.7;  // one voice of the click at full volum
 constexpr double click_peak_tolerance_db = 1.5;
 constexpr double clipping_db = -1.0;
 constexpr double heard_level = 0.01;  // -40 dBFS
-constexpr auto click_quiet_gap = 100ms;  // a click's voices start within it; slides are 133 ms apart
+// The click lasts 45 ms and slides start at least 133 ms apart, so two
+// slides' clicks have over 80 ms of quiet between them; a voice started
+// twice for one slide leaves none, and makes the sound longer than a click.
+constexpr auto click_quiet_gap = 50ms;
+constexpr auto click_longest = 60ms;
 constexpr int slid_row = 2;
 constexpr auto slide_hold = 60ms;  // one slide, not a held drag
 constexpr auto listen_after = 1500ms;  // a slide at speed 5 takes 0.67 s
@@ -64,23 +68,6 @@ double decibels(double amplitude)
     return 20 * std::log10(std::max(amplitude, 1e-9));
 }
 
-// Sounds that begin after at least `gap` below the heard level.
-int onsets(const sound &heard, std::chrono::milliseconds gap)
-{
-    const long gap_frames = static_cast<long>(gap.count()) * heard.rate / 1000;
-    long quiet = gap_frames;
-    int count = 0;
-    for (std::size_t f = 0; f + 1 < heard.samples.size() / heard.channels; ++f) {
-        bool loud = false;
-        for (int c = 0; c < heard.channels; ++c)
-            loud |= std::fabs(heard.samples[f * heard.channels + c]) > heard_level;
-        if (loud && quiet >= gap_frames)
-            ++count;
-        quiet = loud ? 0 : quiet + 1;
-    }
-    return count;
-}
-
 // The first moment the recording is heard, in seconds; -1 if never.
 double first_heard(const sound &heard)
 {
@@ -115,10 +102,10 @@ struct heard_span
     long from = 0, to = 0;
 };
 
-bool frame_silent(const sound &heard, long f)
+bool frame_silent(const sound &heard, long f, double level = 0)
 {
     for (int c = 0; c < heard.channels; ++c)
-        if (heard.samples[f * heard.channels + c] != 0)
+        if (std::fabs(heard.samples[f * heard.channels + c]) > level)
             return false;
     return true;
 }
@@ -133,14 +120,15 @@ long frame_at(const sound &heard, double seconds)
     return std::clamp(static_cast<long>(seconds * heard.rate), 0L, frames_in(heard));
 }
 
-// The sounds of the recording, each after at least `gap` of digital silence.
-std::vector<heard_span> sounds_heard(const sound &heard, std::chrono::milliseconds gap)
+// The sounds of the recording, each after at least `gap` of silence: no
+// sample above `level`, digital silence by default.
+std::vector<heard_span> sounds_heard(const sound &heard, std::chrono::milliseconds gap, double level = 0)
 {
     const long gap_frames = static_cast<long>(gap.count()) * heard.rate / 1000;
     std::vector<heard_span> spans;
     long quiet = gap_frames;
     for (long f = 0; f < frames_in(heard); ++f) {
-        if (frame_silent(heard, f)) {
+        if (frame_silent(heard, f, level)) {
             ++quiet;
             continue;
         }
@@ -286,7 +274,11 @@ TEST(sound_server, a_slide_clicks_once_and_never_clips_at_speeds_1_and_5)
         const int slides = cells_moved(board_of(before), board_of(after), line_move::row_right, slid_row);
         ASSERT_GE(slides, 1) << "speed " << speed;
         const double peak = decibels(peak_between(heard, 0, 1e9));
-        EXPECT_EQ(onsets(heard, click_quiet_gap), slides) << "speed " << speed << ", " << p.recording;
+        const auto clicks = sounds_heard(heard, click_quiet_gap, heard_level);
+        EXPECT_EQ(static_cast<int>(clicks.size()), slides) << "speed " << speed << ", " << p.recording;
+        for (const heard_span &c : clicks)
+            EXPECT_LE(c.to - c.from, frame_at(heard, std::chrono::duration<double>(click_longest).count()))
+                << "speed " << speed << ": a click heard from frame " << c.from << ", " << p.recording;
         EXPECT_NEAR(peak, click_peak_db, click_peak_tolerance_db) << "speed " << speed << ", " << p.recording;
         EXPECT_LT(peak, clipping_db) << "speed " << speed;
         std::cout << "speed " << speed << ": click peak " << peak << " dBFS\n";
