@@ -8,6 +8,7 @@
 #include "screens/level_complete.h"
 #include "screens/title.h"
 #include "time_limits.h"
+#include "x_pointer.h"
 
 namespace
 {
@@ -219,14 +220,18 @@ testing::AssertionResult drag_line(session &s, line_move m, int line, std::chron
     const point start = drag_start(m, line), step = drag_step(m);
     if (auto moved_there = move_to(s, start); !moved_there)
         return moved_there;
-    bool sent = press_left_button(*s.display);
+    // Sent on the test's own connection: an xdotool process per event may
+    // start late enough on a busy machine to hold the drag into a second slide.
+    left_button(s, true);
+    testing::AssertionResult moved = testing::AssertionSuccess();
     for (int k = 1; k <= drag_steps; ++k) {
         std::this_thread::sleep_for(drag_step_pause);
-        sent = move_pointer(*s.display, s.window, {start.x + k * step.x, start.y + k * step.y}) && sent;
+        if (auto r = pointer_to(s, {start.x + k * step.x, start.y + k * step.y}); !r && moved)
+            moved = r;
     }
     std::this_thread::sleep_for(hold);
-    sent = release_left_button(*s.display) && sent;
-    if (!sent)
-        return testing::AssertionFailure() << "xdotool could not drag " << name_of(m) << " on line " << line;
+    left_button(s, false);
+    if (!moved)
+        return moved << " (dragging " << name_of(m) << " on line " << line << ")";
     return testing::AssertionSuccess();
 }

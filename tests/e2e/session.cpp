@@ -94,9 +94,11 @@ testing::AssertionResult start_session(session &s, int depth, const game_setup &
 testing::AssertionResult find_game_window(session &s, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::optional<x_window> w;
     while (std::chrono::steady_clock::now() < deadline) {
         // The window opens at 800 x 600 and then takes its scale.
-        if (const auto w = find_window(*s.display, game_title); w && (s.scale == 0 || w->width == screen_width * s.scale)) {
+        w = find_window(*s.display, game_title);
+        if (w && (s.scale == 0 || w->width == screen_width * s.scale)) {
             s.window = *w;
             s.window.scale = std::max(s.scale, 1);
             return testing::AssertionSuccess();
@@ -105,6 +107,9 @@ testing::AssertionResult find_game_window(session &s, std::chrono::milliseconds 
             break;
         std::this_thread::sleep_for(poll_interval);
     }
+    if (w)
+        return testing::AssertionFailure() << "the game's window stayed " << w->width << " x " << w->height
+                                           << " on display " << display_name(*s.display) << "; " << game_state(s);
     return testing::AssertionFailure() << "no window titled \"" << game_title << "\" on display "
                                        << display_name(*s.display) << "; " << game_state(s);
 }

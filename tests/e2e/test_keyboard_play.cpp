@@ -179,12 +179,50 @@ testing::AssertionResult make_step(session &s, const tile_looks &looks, const hi
     return testing::AssertionSuccess();
 }
 
+// Where the cursor stands and what its keys do to the board: the first
+// arrow shows it where it stands, later ones move it (wrapping), Shift+arrow
+// shows it and slides its line; a drag hides it.
+struct key_cursor_model
+{
+    int column = start_column, row = start_row;
+    bool shown = false;
+
+    board_colours after(const history_step &step, board_colours board)
+    {
+        if (step.keys.empty()) {
+            shown = false;
+            return board;
+        }
+        for (const std::string &key : step.keys) {
+            const bool slide = key.rfind("shift+", 0) == 0;
+            const std::string arrow = slide ? key.substr(6) : key;
+            const int dx = arrow == "Left" ? -1 : arrow == "Right" ? 1 : 0;
+            const int dy = arrow == "Up" ? -1 : arrow == "Down" ? 1 : 0;
+            if (slide) {
+                const line_move m = dx < 0   ? line_move::row_left
+                                    : dx > 0 ? line_move::row_right
+                                    : dy < 0 ? line_move::column_up
+                                             : line_move::column_down;
+                board = shifted(board, shift_of(m, dx != 0 ? row : column));
+            } else if (shown) {
+                column = (column + dx + board_columns) % board_columns;
+                row = (row + dy + board_rows) % board_rows;
+            }
+            shown = true;
+        }
+        return board;
+    }
+};
+
 testing::AssertionResult board_after(session &s, const std::string &key, const board_colours &expected,
                                      const std::string &what)
 {
     if (auto pressed = tap(s, key); !pressed)
         return pressed;
+    // A busy machine may start the slide late: the board is awaited, then
+    // must stay.
     image seen;
+    wait_until(s, what, screen_limit, [&](const image &p) { return same_boards(board_of(p), expected); });
     if (auto still = wait_for_still_board(s, seen); !still)
         return still;
     if (!same_boards(board_of(seen), expected))
@@ -214,17 +252,25 @@ TEST(keyboard_play, ten_mixed_slides_undone_bring_back_the_deal_and_redone_the_l
         {{}, line_move::row_left},
         {{"Right", "Right", "shift+Up"}, {}},
     };
+    key_cursor_model cursor;
     tile_looks looks;
     ASSERT_TRUE(learn_tile_looks(seen.dealt, looks));
     std::vector<board_colours> boards{board_of(seen.dealt)};
     std::vector<bool> looked{true};
     image now = seen.dealt;
     for (size_t k = 0; k < steps.size(); ++k) {
+        const board_colours expected = cursor.after(steps[k], board_of(now));
         ASSERT_TRUE(make_step(s, looks, steps[k], now)) << "step " << k + 1;
+        if (!steps[k].keys.empty()) {
+            const auto shown = wait_until(s, "step " + std::to_string(k + 1) + "'s slides", screen_limit,
+                                          [&](const image &p) { return same_boards(board_of(p), expected); });
+            ASSERT_TRUE(shown);
+        }
         ASSERT_TRUE(wait_for_still_board(s, now));
         ASSERT_FALSE(pulsing(now)) << "the level came out solved";
-        if (steps[k].keys.empty())
+        if (steps[k].keys.empty()) {
             EXPECT_FALSE(cursor_anywhere(now)) << "the cursor stays through a drag; " << save_shot(s, now, "drag");
+        }
         // A step of two slides is two steps of the history; its middle board
         // is not looked at.
         if (steps[k].keys.size() == 2 && steps[k].keys[0] == steps[k].keys[1])

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +24,7 @@ constexpr int first_display = 90;
 constexpr int last_display = 120;
 constexpr auto server_start_limit = std::chrono::seconds(10);
 constexpr auto server_poll = std::chrono::milliseconds(20);
+constexpr auto probe_remap = std::chrono::milliseconds(500);  // a window manager still starting lost the map
 constexpr auto server_stop_limit = std::chrono::seconds(2);
 constexpr auto event_poll = std::chrono::milliseconds(10);
 
@@ -178,6 +180,41 @@ unsigned long raw_pixel(const XImage *ximage, int x, int y)
     return XGetPixel(const_cast<XImage *>(ximage), x, y);
 }
 
+// Whether the window manager has taken `w` into a frame of its own.
+bool framed(Display *d, Window w)
+{
+    Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count))
+        return false;
+    if (children)
+        XFree(children);
+    return parent != root;
+}
+
+// Openbox names itself on the root window before its start is over, and a
+// window mapped in between is never managed (nor shown): the window manager
+// is ready once a window of ours, mapped again until it is, gets a frame.
+bool window_manager_ready(Display *d)
+{
+    const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    const auto deadline = std::chrono::steady_clock::now() + server_start_limit;
+    bool ready = false;
+    while (!ready && std::chrono::steady_clock::now() < deadline) {
+        XUnmapWindow(d, probe);
+        XMapWindow(d, probe);
+        XSync(d, False);
+        const auto remap = std::chrono::steady_clock::now() + probe_remap;
+        while (!ready && std::chrono::steady_clock::now() < std::min(remap, deadline)) {
+            std::this_thread::sleep_for(server_poll);
+            ready = framed(d, probe);
+        }
+    }
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    return ready;
+}
+
 // Xlib's default handler ends the process; a window that vanishes under a
 // request (the game exiting) is an ordinary event here.
 int ignore_x_error(Display *, XErrorEvent *)
@@ -233,23 +270,7 @@ bool start_window_manager(x_display &x)
     }
     if (x.window_manager < 0)
         return false;
-    // A window manager names itself on the root window once it runs.
-    const Atom check = XInternAtom(x.connection, "_NET_SUPPORTING_WM_CHECK", False);
-    const auto deadline = std::chrono::steady_clock::now() + server_start_limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, left = 0;
-        unsigned char *data = nullptr;
-        XGetWindowProperty(x.connection, DefaultRootWindow(x.connection), check, 0, 1, False, AnyPropertyType, &type,
-                           &format, &items, &left, &data);
-        if (data)
-            XFree(data);
-        if (items > 0)
-            return true;
-        std::this_thread::sleep_for(server_poll);
-    }
-    return false;
+    return window_manager_ready(x.connection);
 }
 
 void stop_server(x_display &x)
