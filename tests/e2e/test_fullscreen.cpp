@@ -2,13 +2,18 @@
 // Fullscreen under a real window manager (openbox) on a 2560 x 1440 screen,
 // where the window shows the picture at 2 x: F11 there and back on the
 // title, Alt+Enter during a slide that solves the level (one slide, no more,
-// no less), F11 during the level curtain and during the pulse, and leaving
-// from fullscreen by Esc, the close request or the display going away.
+// no less), F11 during the level curtain, the pulse and the finale's
+// crossing, and leaving from fullscreen by Esc, the close request or the
+// display going away.
 #include <thread>
 
 #include "arranged_deal.h"
 #include "board/patterns.h"
+#include "expected_look.h"
 #include "game_screen.h"
+#include "progress_file.h"
+#include "resources/levels.h"
+#include "screens/finale.h"
 #include "screens/level_complete.h"
 #include "screens/title.h"
 #include "time_limits.h"
@@ -129,6 +134,43 @@ TEST(fullscreen, f11_during_the_level_curtain_and_during_the_pulse)
 
     ASSERT_TRUE(hold_key(*s.display, "Escape"));
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+}
+
+// The last level dealt one slide from its goal and solved; F11 once the
+// finale's caption shows. The crossing goes on in fullscreen on its own
+// clock: the Esc hint comes, the caption stays, and Esc still closes the
+// bars and ends the game.
+TEST(fullscreen, f11_during_the_finale_keeps_its_crossing_and_esc_still_ends_it)
+{
+    const int row = turnable_row(level_patterns[level_count - 1]);
+    ASSERT_GE(row, 0);
+    game_setup setup;
+    setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND=" + row_turned_right(row)};
+    setup.progress = progress_text(level_count);
+    session s;
+    ASSERT_TRUE(start_managed(s, setup));
+    opening o;
+    ASSERT_TRUE(play_to_first_level(s, o));
+    ASSERT_TRUE(drag_line(s, line_move::row_left, row, solving_drag_hold));
+    ASSERT_TRUE(wait_until(s, "the last level's pulse", pulse_limit, pulsing));
+    ASSERT_TRUE(click_at(s, idle_point));
+
+    const look caption = sprite_look(finale_caption_sprite, finale_caption_at);
+    const look hint = text_look("grafika/F12.pcx", esc_hint_at, esc_hint_colour, esc_hint);
+    auto caption_shown = [&](const image &p) { return bool(shows_look(p, caption, "the caption")); };
+    image seen;
+    ASSERT_TRUE(wait_until(s, "the finale's caption", caption_limit, caption_shown, &seen));
+    ASSERT_FALSE(shows_look(seen, hint, "the hint")) << "the hint came with the caption, too late to toggle before it";
+
+    ASSERT_TRUE(goes_fullscreen(s, "F11"));
+    EXPECT_TRUE(wait_until(s, "the caption in fullscreen", screen_limit, caption_shown, &seen));
+    EXPECT_TRUE(black_corner(s)) << save_shot(s, seen, "finale in fullscreen");
+    EXPECT_TRUE(wait_until(s, "the Esc hint in fullscreen", hint_limit,
+                           [&](const image &p) { return bool(shows_look(p, hint, "the hint")); }, &seen));
+    EXPECT_TRUE(shows_look(seen, caption, "the caption beside the hint")) << save_shot(s, seen, "finale hint");
+
+    ASSERT_TRUE(hold_key(*s.display, "Escape"));
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit + bars_limit));
 }
 
 TEST(fullscreen, the_close_request_leaves_from_fullscreen)
