@@ -499,6 +499,11 @@ struct link_times
     double level_curtain = not_measured, shift_1 = not_measured;  // ratios to the ideal
 };
 
+// A 24-bit display, as desktops are: the game's picture goes through its own
+// window there. On a 16-bit one the library draws straight into its image,
+// and the game keeps the library's window and its waiting send.
+constexpr int link_depth = 24;
+
 // How the game reaches its display: the local socket (shared memory for
 // pictures), TCP (every picture through the socket), TCP through the proxy.
 enum class link_kind { local, tcp, slow };
@@ -510,7 +515,7 @@ void time_link(link_kind kind, link_times &t)
     session s;
     std::string why;
     s.folder = test_folder() + "/link" + std::to_string(static_cast<int>(kind));
-    s.display = start_x_display(16, why, {}, true);
+    s.display = start_x_display(link_depth, why, {}, true);
     ASSERT_TRUE(s.display) << why;
     game_setup setup;
     child_process proxy;
@@ -536,7 +541,7 @@ void time_link(link_kind kind, link_times &t)
 }
 
 // Frames sent without waiting for a round trip: a slow link costs latency,
-// not time. 16-bit, 1 x. The TCP column shows what the link costs before
+// not time. 24-bit, 1 x. The TCP column shows what the link costs before
 // any delay: no shared memory, every picture through the socket.
 TEST(SlowLink, ShiftAndCurtain)
 {
@@ -549,9 +554,9 @@ TEST(SlowLink, ShiftAndCurtain)
         std::printf("| %s | %s | %s | %s | %s | ≤ %.2f |\n", name, cell(d, "%.3f", 0).c_str(),
                     cell(t, "%.3f", 0).c_str(), cell(s, "%.3f", 0).c_str(), cell(ratio, "%.3f", goal).c_str(), goal);
     };
-    std::printf("\n| %d ms each way on the X link, 16-bit 1 x | direct / ideal | TCP / ideal | slow / ideal "
+    std::printf("\n| %d ms each way on the X link, %d-bit 1 x | direct / ideal | TCP / ideal | slow / ideal "
                 "| slow ÷ direct | goal |\n|---|---|---|---|---|---|\n",
-                link_delay_ms);
+                link_delay_ms, link_depth);
     row("shift at \"1\"", local.shift_1, tcp.shift_1, slow.shift_1, 1.2);
     row("level curtain", local.level_curtain, tcp.level_curtain, slow.level_curtain, 1.3);
     std::fflush(stdout);

@@ -58,11 +58,11 @@ int blocks_unlike(const image &plain, const image &scaled, int s)
 }
 
 testing::AssertionResult start_at(session &s, screen_size screen, int scale, const game_setup &setup,
-                                  const std::string &folder)
+                                  const std::string &folder, int depth = 24)
 {
     s.screen = screen;
     s.scale = scale;
-    if (auto started = start_session(s, 24, setup, folder); !started)
+    if (auto started = start_session(s, depth, setup, folder); !started)
         return started;
     return find_game_window(s, window_limit);
 }
@@ -72,6 +72,7 @@ struct screen_case
     const char *name;
     screen_size screen;
     int scale;  // the largest that fits with room for a frame
+    int depth = 24;
 };
 
 class scaled_window : public testing::TestWithParam<screen_case>
@@ -83,8 +84,11 @@ TEST_P(scaled_window, takes_the_largest_scale_shows_the_1x_title_in_blocks_and_p
     const screen_case c = GetParam();
     image plain, scaled;
     {
+        // The library's own window, as the plain way shows it.
+        game_setup library_window;
+        library_window.environment = {"KESMORA_PLAIN_PRESENT=1"};
         session reference;
-        ASSERT_TRUE(start_at(reference, {}, 1, {}, test_folder() + "/1x"));
+        ASSERT_TRUE(start_at(reference, {}, 1, library_window, test_folder() + "/1x", c.depth));
         ASSERT_TRUE(still_title(reference, plain));
     }
     const int row = turnable_row(level_patterns[0]);
@@ -92,7 +96,7 @@ TEST_P(scaled_window, takes_the_largest_scale_shows_the_1x_title_in_blocks_and_p
     game_setup setup;
     setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND=" + row_turned_right(row)};
     session s;
-    ASSERT_TRUE(start_at(s, c.screen, c.scale, setup, test_folder()));
+    ASSERT_TRUE(start_at(s, c.screen, c.scale, setup, test_folder(), c.depth));
     EXPECT_EQ(s.window.height, screen_height * c.scale);
     ASSERT_TRUE(still_title(s, scaled));
     EXPECT_EQ(blocks_unlike(plain, scaled, c.scale), 0)
