@@ -39,7 +39,7 @@ struct screen_size
 // also listens on its TCP port (6000 + its number).
 std::unique_ptr<x_display> start_x_display(int depth, std::string &why, screen_size size = {}, bool tcp = false);
 
-// Starts openbox on the display and waits until it manages the screen.
+// Starts openbox on the display and waits until it frames a new window.
 bool start_window_manager(x_display &x);
 
 // Stops the server as a session's end does, and forgets the connection to
