@@ -140,15 +140,25 @@ struct pulse_looks
     image first, second;
 };
 
+// The pulse paints its areas a strip at a time: a look is taken only when
+// a second grab right after it shows the same picture, a whole pass.
+bool whole_pass(session &s, const image &p)
+{
+    return same_colours(p.pixels, grab(s).pixels);
+}
+
 testing::AssertionResult two_greens(session &s, pulse_looks &looks)
 {
     if (auto pulsed = wait_until(s, "the level-complete pulse", pulse_limit, pulsing); !pulsed)
         return pulsed;
     std::this_thread::sleep_for(caption_time);
-    looks.first = grab(s);
+    if (auto first = wait_until(s, "a whole pass of the pulse", screen_limit,
+                                [&](const image &p) { return pulsing(p) && whole_pass(s, p); }, &looks.first);
+        !first)
+        return first;
     const rgb first_green = pixel_at(looks.first, frame_pulse_point);
     return wait_until(s, "another green", screen_limit, [&](const image &p) {
-        return pulsing(p) && !same_colour(pixel_at(p, frame_pulse_point), first_green);
+        return pulsing(p) && !same_colour(pixel_at(p, frame_pulse_point), first_green) && whole_pass(s, p);
     }, &looks.second);
 }
 
