@@ -309,6 +309,16 @@ testing::AssertionResult play_to_first_level(session &s, opening &seen)
     return wait_for_still_board(s, seen.dealt);
 }
 
+testing::AssertionResult start_on_first_level(session &s, int depth, opening &seen, const game_setup &setup,
+                                              const std::string &folder)
+{
+    if (auto started = start_session(s, depth, setup, folder); !started)
+        return started;
+    if (auto found = find_game_window(s, window_limit); !found)
+        return found;
+    return play_to_first_level(s, seen);
+}
+
 testing::AssertionResult still_picture(session &s, image &seen)
 {
     constexpr auto still_gap = 250ms;  // two pictures this far apart and alike: nothing moves

@@ -100,6 +100,10 @@ testing::AssertionResult press_continue(session &s, image &before);
 // goal board, the deal.
 testing::AssertionResult play_to_first_level(session &s, opening &seen);
 
+// A game started, its window found and played to its dealt level.
+testing::AssertionResult start_on_first_level(session &s, int depth, opening &seen, const game_setup &setup = {},
+                                              const std::string &folder = test_folder());
+
 // Waits until the board and the remaining count stop changing.
 testing::AssertionResult wait_for_still_board(session &s, image &seen);
 

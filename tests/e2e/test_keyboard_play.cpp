@@ -235,10 +235,8 @@ testing::AssertionResult board_after(session &s, const std::string &key, const b
 TEST(keyboard_play, ten_mixed_slides_undone_bring_back_the_deal_and_redone_the_last_board)
 {
     session s;
-    ASSERT_TRUE(start_session(s, 24));
-    ASSERT_TRUE(find_game_window(s, window_limit));
     opening seen;
-    ASSERT_TRUE(play_to_first_level(s, seen));
+    ASSERT_TRUE(start_on_first_level(s, 24, seen));
     ASSERT_TRUE(move_to(s, idle_point));
 
     const std::vector<history_step> steps = {
@@ -315,10 +313,8 @@ TEST(keyboard_play, ten_mixed_slides_undone_bring_back_the_deal_and_redone_the_l
 TEST(keyboard_play, s_sets_the_speed_and_a_held_shift_arrow_repeats_until_let_go)
 {
     session s;
-    ASSERT_TRUE(start_session(s, 16));
-    ASSERT_TRUE(find_game_window(s, window_limit));
     opening seen;
-    ASSERT_TRUE(play_to_first_level(s, seen));
+    ASSERT_TRUE(start_on_first_level(s, 16, seen));
     ASSERT_TRUE(move_to(s, idle_point));
 
     // S lights the digit while held, like a press on the button.
@@ -407,10 +403,8 @@ TEST(keyboard_play, the_cursor_stands_out_on_every_tile_colour)
 TEST(keyboard_play, a_drag_let_go_while_the_window_is_unmapped_ends)
 {
     session s;
-    ASSERT_TRUE(start_session(s, 16));
-    ASSERT_TRUE(find_game_window(s, window_limit));
     opening seen;
-    ASSERT_TRUE(play_to_first_level(s, seen));
+    ASSERT_TRUE(start_on_first_level(s, 16, seen));
     const point from = board_sample(1, 2), to{from.x + cell_size / 2, from.y};
     ASSERT_TRUE(move_to(s, from));
     ASSERT_TRUE(press_left_button(*s.display));

@@ -87,6 +87,7 @@ TEST(mute, the_mute_option_starts_with_the_mark_through_the_opening_screens)
     ASSERT_TRUE(hold_key(*s.display, "Escape"));
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
 }
+
 // What the player toggles is kept for the next game in the same folder; what
 // the command line chose for one game is not.
 TEST(mute, muting_in_a_game_is_kept_for_the_next_and_the_option_is_not)

@@ -237,12 +237,8 @@ testing::AssertionResult start_on_a_board(session &s, const sound_server &p, con
     game_setup setup;
     setup.environment = sound_server_environment(p);
     setup.environment.insert(setup.environment.end(), environment.begin(), environment.end());
-    if (auto r = start_session(s, 16, setup, folder); !r)
-        return r;
-    if (auto r = find_game_window(s, window_limit); !r)
-        return r;
     opening seen;
-    if (auto r = play_to_first_level(s, seen); !r)
+    if (auto r = start_on_first_level(s, 16, seen, setup, folder); !r)
         return r;
     return move_to(s, idle_point);
 }
