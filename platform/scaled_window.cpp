@@ -45,8 +45,9 @@ struct scaled_state
     unsigned layout = 0;  // counts the window's layouts
     BITMAP *pointer = nullptr;  // the pointer's sprite, drawn at the scale
     Cursor cursor = None;
-    void (*library_screen_to_buffer)(int, int, int, int) = nullptr;
+    void (*library_screen_to_buffer)(int, int, int, int) = nullptr;  // none on a display of the picture's depth
     void (*library_mouse_interrupt)(int, int, int, int, int) = nullptr;
+    void (*library_drawing_mode)() = nullptr;
 };
 scaled_state scaled;  // the scaled window, opened once
 region last_copied{};  // the picture region the library has just changed
@@ -103,7 +104,8 @@ void redraw_window(int x, int y, int w, int h)
 // that changed, and then the window redrawer for the same region.
 void copy_changed_region(int x, int y, int w, int h)
 {
-    scaled.library_screen_to_buffer(x, y, w, h);
+    if (scaled.library_screen_to_buffer)
+        scaled.library_screen_to_buffer(x, y, w, h);
     last_copied = {x, y, w, h};
     x = std::max(x, 0);
     y = std::max(y, 0);
@@ -265,10 +267,23 @@ void ask_fullscreen_state(bool on)
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
+// On a display of the picture's own depth the library draws straight into
+// its X image, and sends solid lines and fills to its own window itself,
+// past the hooks. With that shortcut off, every change reaches the hooks.
+void keep_drawing_in_the_image()
+{
+    if (scaled.library_drawing_mode)
+        scaled.library_drawing_mode();
+    _xwin.drawing_mode_ok = FALSE;
+}
+
+// The library's image holds the picture as the display takes it: converted
+// by the library's copy, or drawn into directly when the depths match.
 bool can_scale()
 {
     return gfx_driver && gfx_driver->id == GFX_XWINDOWS && _xwin.display && _xwin.window != None && _xwin.ximage &&
-           _xwin.screen_to_buffer && (_xwin.ximage->bits_per_pixel == 16 || _xwin.ximage->bits_per_pixel == 32);
+           (_xwin.screen_to_buffer || _xwin.matching_formats) &&
+           (_xwin.ximage->bits_per_pixel == 16 || _xwin.ximage->bits_per_pixel == 32);
 }
 }  // namespace
 
@@ -294,6 +309,9 @@ bool open_scaled_window(int scale)
         _xwin_window_redrawer = redraw_window;
         scaled.library_mouse_interrupt = _xwin_mouse_interrupt;
         _xwin_mouse_interrupt = map_pointer_motion;
+        scaled.library_drawing_mode = gfx_driver->drawing_mode;
+        gfx_driver->drawing_mode = keep_drawing_in_the_image;
+        keep_drawing_in_the_image();
         XFlush(_xwin.display);
     }
     release_screen();

@@ -116,7 +116,8 @@ TEST_P(scaled_window, takes_the_largest_scale_shows_the_1x_title_in_blocks_and_p
 INSTANTIATE_TEST_SUITE_P(screens, scaled_window,
                          testing::Values(screen_case{"full_hd", {1920, 1080}, 1},
                                          screen_case{"qhd", {2560, 1440}, 2},
-                                         screen_case{"uhd", {3840, 2160}, 3}),
+                                         screen_case{"uhd", {3840, 2160}, 3},
+                                         screen_case{"qhd_16_bit", {2560, 1440}, 2, 16}),
                          [](const testing::TestParamInfo<screen_case> &i) { return std::string(i.param.name); });
 
 // A moment of a game played the same way on both presenting paths: how it
@@ -194,8 +195,13 @@ int pulse_unlike(const pulse_looks &x, const pulse_looks &y)
 // makes beyond the library's two. Both ways play the same arranged level:
 // the title, the rules page its curtain leaves, the dealt board its level
 // curtain leaves, one slide, and the pulse after the solving slides.
-TEST(presenting, the_plain_way_leaves_the_pixels_of_the_scaled_window)
+class presenting : public testing::TestWithParam<int>
 {
+};
+
+TEST_P(presenting, the_plain_way_leaves_the_pixels_of_the_scaled_window)
+{
+    const int depth = GetParam();
     const int row = turnable_row(level_patterns[0]);
     ASSERT_GE(row, 0);
     image skipped;
@@ -236,7 +242,7 @@ TEST(presenting, the_plain_way_leaves_the_pixels_of_the_scaled_window)
         if (plain)
             setup.environment.push_back("KESMORA_PLAIN_PRESENT=1");
         session s;
-        ASSERT_TRUE(start_at(s, {}, 1, setup, test_folder() + (plain ? "/plain" : "/scaled")));
+        ASSERT_TRUE(start_at(s, {}, 1, setup, test_folder() + (plain ? "/plain" : "/scaled"), depth));
         inside[plain] = windows_inside(*s.display, s.window.id);
         for (int m = 0; m < taken; ++m)
             ASSERT_TRUE(moments[m].reach(s, pictures[plain][m])) << moments[m].name;
@@ -260,4 +266,9 @@ TEST(presenting, the_plain_way_leaves_the_pixels_of_the_scaled_window)
     EXPECT_EQ(pulse_unlike(pulses[0], pulses[1]), 0)
         << shot(pulses[0].first, "pulse scaled") << ", " << shot(pulses[1].first, "pulse plain");
 }
+
+// On a 16-bit display the library draws straight into its X image; on a
+// 24-bit one it converts each change first.
+INSTANTIATE_TEST_SUITE_P(display_depth, presenting, testing::Values(24, 16),
+                         [](const testing::TestParamInfo<int> &i) { return std::to_string(i.param) + "_bit"; });
 }  // namespace
