@@ -50,26 +50,70 @@ struct scaled_state
     void (*library_drawing_mode)() = nullptr;
 };
 scaled_state scaled;  // the scaled window, opened once
-region last_copied{};  // the picture region the library has just changed
+region last_changed{};  // the library's last changed region, as it names it
+region last_scaled{};   // the part of it to send: pixels that differed, or were painted over
+region painted{};       // bounds of what was painted into the window since it was last sent
+
+// The first picture row of the scaled image's block row for picture row y.
+template <typename pixel> pixel *scaled_row(int y)
+{
+    char *line = scaled.image->data + (scaled.place.y + y * scaled.place.scale) * scaled.image->bytes_per_line;
+    return reinterpret_cast<pixel *>(line) + scaled.place.x;
+}
+
+template <typename pixel> const pixel *library_row(int y)
+{
+    return reinterpret_cast<const pixel *>(_xwin.ximage->data + y * _xwin.ximage->bytes_per_line);
+}
+
+// The part of a region whose pixels in the library's image differ from the
+// scaled image's blocks; empty when none do. Every pass of an animation
+// copies the whole picture, while a step changes a strip of it.
+template <typename pixel> region changed_part(int x, int y, int w, int h)
+{
+    const int s = scaled.place.scale;
+    int left = x + w, right = x - 1, top = -1, bottom = -1;
+    for (int row = y; row < y + h; ++row) {
+        const pixel *src = library_row<pixel>(row);
+        const pixel *dst = scaled_row<pixel>(row);
+        int i = x;
+        while (i < x + w && src[i] == dst[i * s])
+            ++i;
+        if (i == x + w)
+            continue;
+        int j = x + w - 1;
+        while (j > i && src[j] == dst[j * s])
+            --j;
+        left = std::min(left, i);
+        right = std::max(right, j);
+        top = top < 0 ? row : top;
+        bottom = row;
+    }
+    return top < 0 ? region{} : region{left, top, right - left + 1, bottom - top + 1};
+}
 
 // Copies picture rows [y, y + h) and columns [x, x + w) of the library's
 // image into the scaled image, each pixel an s x s block.
 template <typename pixel> void scale_rows(int x, int y, int w, int h)
 {
     const int s = scaled.place.scale;
-    const XImage *from = _xwin.ximage;
     for (int row = y; row < y + h; ++row) {
-        const auto *src = reinterpret_cast<const pixel *>(from->data + row * from->bytes_per_line) + x;
-        char *first_line = scaled.image->data + (scaled.place.y + row * s) * scaled.image->bytes_per_line;
-        auto *dst = reinterpret_cast<pixel *>(first_line) + scaled.place.x + x * s;
+        const pixel *src = library_row<pixel>(row) + x;
+        pixel *dst = scaled_row<pixel>(row) + x * s;
         for (int i = 0; i < w; ++i)
             std::fill_n(dst + i * s, s, src[i]);
+        char *first_line = reinterpret_cast<char *>(dst);
         for (int k = 1; k < s; ++k)
-            std::copy_n(first_line + (scaled.place.x + x * s) * sizeof(pixel), w * s * sizeof(pixel),
-                        first_line + k * scaled.image->bytes_per_line + (scaled.place.x + x * s) * sizeof(pixel));
+            std::copy_n(first_line, w * s * sizeof(pixel), first_line + k * scaled.image->bytes_per_line);
     }
 }
 
+template <typename pixel> void scale_changed_part(int x, int y, int w, int h)
+{
+    last_scaled = changed_part<pixel>(x, y, w, h);
+    if (last_scaled.w > 0)
+        scale_rows<pixel>(last_scaled.x, last_scaled.y, last_scaled.w, last_scaled.h);
+}
 
 // Puts a rectangle of the window from the scaled image.
 void put_window_area(int x, int y, int w, int h)
@@ -81,23 +125,23 @@ void put_window_area(int x, int y, int w, int h)
 }
 
 // The library asks for a region of its window to be shown: the region it
-// has just changed (in the picture), or one uncovered (in the window), which
-// is rare: then the whole window is shown again.
+// has just changed (in the picture), of which only the part found changed
+// is sent, or one uncovered (in the window), which is rare: then the whole
+// window is shown again.
 void redraw_window(int x, int y, int w, int h)
 {
-    const region &c = last_copied;
+    const region &c = last_changed;
     const int s = scaled.place.scale;
     if (c.w > 0 && x == c.x && y == c.y && w == c.w && h == c.h) {
-        x = std::max(x, 0);
-        y = std::max(y, 0);
-        w = std::min(w, picture_w - x);
-        h = std::min(h, picture_h - y);
-        if (w > 0 && h > 0)
-            put_window_area(scaled.place.x + x * s, scaled.place.y + y * s, w * s, h * s);
+        if (last_scaled.w > 0)
+            put_window_area(scaled.place.x + last_scaled.x * s, scaled.place.y + last_scaled.y * s,
+                            last_scaled.w * s, last_scaled.h * s);
     }
-    else
+    else {
         put_window_area(0, 0, scaled.image->width, scaled.image->height);
-    last_copied = {};
+        painted = {};
+    }
+    last_changed = {};
 }
 
 // The library calls this, under its X lock, for every region of its screen
@@ -106,7 +150,8 @@ void copy_changed_region(int x, int y, int w, int h)
 {
     if (scaled.library_screen_to_buffer)
         scaled.library_screen_to_buffer(x, y, w, h);
-    last_copied = {x, y, w, h};
+    last_changed = {x, y, w, h};
+    last_scaled = {};
     x = std::max(x, 0);
     y = std::max(y, 0);
     w = std::min(w, picture_w - x);
@@ -114,9 +159,15 @@ void copy_changed_region(int x, int y, int w, int h)
     if (w <= 0 || h <= 0)
         return;
     if (_xwin.ximage->bits_per_pixel == 16)
-        scale_rows<unsigned short>(x, y, w, h);
+        scale_changed_part<unsigned short>(x, y, w, h);
     else
-        scale_rows<unsigned int>(x, y, w, h);
+        scale_changed_part<unsigned int>(x, y, w, h);
+    const region repainted = overlap(painted, {x, y, w, h});
+    if (repainted.w > 0) {
+        last_scaled = joined(last_scaled, repainted);
+        if (repainted.w == painted.w && repainted.h == painted.h)
+            painted = {};
+    }
 }
 
 // The library moves its pointer by the distance from where it last put it
@@ -361,6 +412,11 @@ unsigned window_layout()
     return scaled.layout;
 }
 
+void window_painted(const region &r)
+{
+    painted = joined(painted, r);
+}
+
 #else
 
 void set_fullscreen(bool)
@@ -379,6 +435,10 @@ void scale_pointer(BITMAP *)
 unsigned window_layout()
 {
     return 0;
+}
+
+void window_painted(const region &)
+{
 }
 
 

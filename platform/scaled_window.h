@@ -9,6 +9,8 @@
 
 #include <allegro.h>
 
+#include "platform/points_regions_colours.h"
+
 // Opens the scaled window over the library's window at `scale`; false when
 // this library, display or driver cannot have one.
 bool open_scaled_window(int scale);
@@ -26,6 +28,11 @@ void scale_pointer(BITMAP *sprite);
 
 // Changes whenever the picture moves or changes scale in the window.
 unsigned window_layout();
+
+// Pixels of this picture region were painted straight into the window, past
+// the scaled image: the next change the library makes over them sends them
+// again from the image, changed or not.
+void window_painted(const region &r);
 
 // Sends what has been drawn to the X server without waiting for an answer.
 void flush_scaled_window();

@@ -114,6 +114,7 @@ void paint_stencils(std::initializer_list<stencil_paint> paints)
         XSetForeground(_xwin.display, gc_of(s), *pixel);
         const XRectangle b = window_rectangle(s.bounds);
         XFillRectangle(_xwin.display, painted_window(), gc_of(s), b.x, b.y, b.width, b.height);
+        window_painted(s.bounds);
     }
     XFlush(_xwin.display);
 }

@@ -49,17 +49,6 @@ struct pulse_areas
     unsigned board_shape = 0, frame_shape = 0;  // when the cover and stencils were made
 };
 
-// The smallest region holding both; an empty region holds nothing.
-static region joined(const region &a, const region &b)
-{
-    if (a.w == 0 || a.h == 0)
-        return b;
-    if (b.w == 0 || b.h == 0)
-        return a;
-    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-    return {left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
-}
-
 static void shape_pulse_areas(pulse_areas &areas, bool painting)
 {
     if (!areas.cover.empty() && areas.board_shape == areas.board.shape && areas.frame_shape == areas.frame.shape)

@@ -141,11 +141,17 @@ struct pulse_looks
     image first, second;
 };
 
-// The pulse paints its areas a strip at a time: a look is taken only when
-// a second grab right after it shows the same picture, a whole pass.
+// The pulse paints its areas a strip at a time, and the library's own
+// window may show the first strips of a pass for a while before the rest
+// are sent: a look is taken only when every pulse green in it is the
+// board's or the frame's, and a second grab right after it is the same.
 bool whole_pass(session &s, const image &p)
 {
-    return same_colours(p.pixels, grab(s).pixels);
+    const rgb board = pixel_at(p, board_pulse_point), frame = pixel_at(p, frame_pulse_point);
+    const bool one_pass = std::all_of(p.pixels.begin(), p.pixels.end(), [&](rgb c) {
+        return c.r != 0 || c.b != 0 || c.g == 0 || same_colour(c, board) || same_colour(c, frame);
+    });
+    return one_pass && same_colours(p.pixels, grab(s).pixels);
 }
 
 testing::AssertionResult two_greens(session &s, pulse_looks &looks)
@@ -264,7 +270,8 @@ TEST_P(presenting, the_plain_way_leaves_the_pixels_of_the_scaled_window)
     // The grid's lines and the frame, about 40,000 pixels.
     EXPECT_GT(std::count_if(pulse.begin(), pulse.end(), [](int area) { return area != 0; }), 30000) << shot(pulses[0].first, "pulse scaled");
     EXPECT_EQ(pulse_unlike(pulses[0], pulses[1]), 0)
-        << shot(pulses[0].first, "pulse scaled") << ", " << shot(pulses[1].first, "pulse plain");
+        << shot(pulses[0].first, "pulse scaled") << ", " << shot(pulses[0].second, "pulse scaled, second look") << ", "
+        << shot(pulses[1].first, "pulse plain") << ", " << shot(pulses[1].second, "pulse plain, second look");
 }
 
 // On a 16-bit display the library draws straight into its X image; on a
