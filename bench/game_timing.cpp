@@ -145,10 +145,12 @@ double time_shift(session &s, int speed)
     const region row{board_x, board_y + cell_size / 3, board_width, 1};
     const image before = grab_window(*s.display, s.window, row);
     const int y = cell_y(0) + cell_size / 2;
-    move_to(s, {board_x + 30, y});
-    press_left_button(*s.display);
-    move_to(s, {board_x + 42, y});
-    move_to(s, {board_x + 52, y});
+    pointer_to(s, {board_x + 30, y});
+    left_button(s, true);
+    std::this_thread::sleep_for(drag_step_pause);
+    pointer_to(s, {board_x + 42, y});
+    std::this_thread::sleep_for(drag_step_pause);
+    pointer_to(s, {board_x + 52, y});
     // The line moves while the button is held past the threshold: a pass
     // must see the pointer there before the release, as a hand gives it.
     // The row is watched from then on: at "1" a third of the shift is over
@@ -160,7 +162,7 @@ double time_shift(session &s, int speed)
     int last = 0;
     while (seconds_since(start) < 5) {
         if (!released && clock_type::now() - start >= std::chrono::milliseconds(50)) {
-            release_left_button(*s.display);
+            left_button(s, false);
             released = true;
         }
         const image now = grab_window(*s.display, s.window, row);
@@ -173,7 +175,7 @@ double time_shift(session &s, int speed)
             break;  // a whole cell: the same look as before, one tile on
     }
     if (!released)
-        release_left_button(*s.display);
+        left_button(s, false);
     if (samples.size() < 5)
         return -1;
     return (static_cast<double>(ticks_per_second) / speed) / slope(samples);

@@ -17,7 +17,6 @@ constexpr int drag_step_px = 4;
 // 28 px: past the threshold even if the press is seen a step late, and
 // still inside the cell.
 constexpr int drag_steps = 7;
-constexpr auto drag_step_pause = 10ms;
 constexpr int line_positions = 5;
 // Longer than the digit takes to change its look after a click.
 constexpr auto speed_still_time = 300ms;

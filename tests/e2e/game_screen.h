@@ -54,6 +54,10 @@ int distinct_line(const board_colours &b, line_move m);
 // `after`, with the rest of the board unchanged; -1 when that is not so.
 int cells_moved(const board_colours &before, const board_colours &after, line_move m, int line);
 
+// Between the steps of a drag, as a hand moves: the game takes the press
+// where it first sees the button down.
+constexpr std::chrono::milliseconds drag_step_pause{10};
+
 // Presses on the line's middle cell, moves past the drag threshold in small
 // steps, holds the button for `hold` and lets it go.
 testing::AssertionResult drag_line(session &s, line_move m, int line, std::chrono::milliseconds hold);
