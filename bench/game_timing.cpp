@@ -71,6 +71,7 @@ struct figures
     double crossing_cpu = not_measured;  // %, the finale's figure crossing the screen
     double key_slide_ms = not_measured;  // Shift+arrow pressed to its row's first step shown
     double cursor_idle_cpu = not_measured;  // %, idle with the keyboard's cursor shown
+    double fullscreen_toggle = not_measured;  // s, F11 pressed to the picture shown fullscreen
 };
 
 // Filled by the cases, keyed by who and depth x 10 + scale; printed once all have run.
@@ -280,6 +281,32 @@ std::pair<double, double> idle_cpu_with_server(pid_t game, pid_t server)
 // A screen with room for the window at 3 x.
 constexpr screen_size bench_screen{3840, 2160};
 
+// From F11 to the first look of the board in its fullscreen place: the
+// window covering the screen (no window manager here), a row of the board
+// as it was, at the largest scale, centred.
+double time_fullscreen_toggle(session &s)
+{
+    const region row{board_x, board_y + cell_size / 3, board_width, 1};
+    const image before = grab_window(*s.display, s.window, row);
+    const int scale = std::min(bench_screen.width / screen_width, bench_screen.height / screen_height);
+    const point origin{(bench_screen.width - screen_width * scale) / 2,
+                       (bench_screen.height - screen_height * scale) / 2};
+    const auto start = clock_type::now();
+    fake_key(s, "F11", true);
+    fake_key(s, "F11", false);
+    while (seconds_since(start) < 5) {
+        if (auto w = find_window(*s.display, "Kesmora v 1.0");
+            w && w->width == bench_screen.width && w->height == bench_screen.height) {
+            w->scale = scale;
+            w->origin = origin;
+            if (same_colours(grab_window(*s.display, *w, row).pixels, before.pixels))
+                return seconds_since(start);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return not_measured;
+}
+
 struct bench_case
 {
     int depth, scale;
@@ -334,6 +361,7 @@ TEST_P(GameTiming, Figures)
     ASSERT_TRUE(move_to(s, idle_point));
     const auto [idle_cpu, server_idle_cpu] = idle_cpu_with_server(s.game->pid, s.display->server);
     const long rss = peak_rss_kb(s.game->pid);
+    const double toggle = time_fullscreen_toggle(s);
 
     // The level-complete figures come from a case of their own.
     figures &f = measured[{"Kesmora", column_of(c)}];
@@ -341,6 +369,7 @@ TEST_P(GameTiming, Figures)
     f = {window_up,      rss / 1024.0,  idle_cpu,      level_complete.complete_cpu, level_complete.leave_time,
          speed1,         speed5,        level_curtain, rules_curtain,               server_idle_cpu,
          level_complete.server_complete_cpu};
+    f.fullscreen_toggle = toggle;
     hold_key(*s.display, "Escape");
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
 }
@@ -636,6 +665,7 @@ constexpr table_row table_rows[] = {
     {"CPU, finale crossing", "≤ 5 %", "%.1f %%", &figures::crossing_cpu, 5, 5},
     {"Shift+arrow to the slide's first step", "≤ 16.7 ms", "%.1f ms", &figures::key_slide_ms, 16.7, 16.7},
     {"CPU while idle, cursor shown", "≤ 2.5 %", "%.1f %%", &figures::cursor_idle_cpu, 2.5, 2.5},
+    {"F11 to the picture shown fullscreen", "≤ 0.5 s", "%.3f s", &figures::fullscreen_toggle, 0.5, 0.5},
     {"X server CPU while idle", "–", "%.1f %%", &figures::server_idle_cpu, 0, 0},
     {"X server CPU, level complete waiting", "–", "%.1f %%", &figures::server_complete_cpu, 0, 0},
 };

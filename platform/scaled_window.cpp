@@ -39,6 +39,7 @@ struct scaled_state
     XImage *image = nullptr;
     XShmSegmentInfo shm{};
     bool shared = false;
+    bool borrowed = false;  // the library's own image, shown as it is at 1 x
     picture_place place;
     int windowed_scale = 1;
     bool fullscreen = false;
@@ -158,7 +159,9 @@ void copy_changed_region(int x, int y, int w, int h)
     h = std::min(h, picture_h - y);
     if (w <= 0 || h <= 0)
         return;
-    if (_xwin.ximage->bits_per_pixel == 16)
+    if (scaled.borrowed)
+        last_scaled = {x, y, w, h};
+    else if (_xwin.ximage->bits_per_pixel == 16)
         scale_changed_part<unsigned short>(x, y, w, h);
     else
         scale_changed_part<unsigned int>(x, y, w, h);
@@ -217,8 +220,11 @@ bool make_shared_image(int w, int h)
 
 void drop_image()
 {
-    if (!scaled.image)
+    if (!scaled.image || scaled.borrowed) {
+        scaled.image = nullptr;
+        scaled.borrowed = false;
         return;
+    }
     if (scaled.shared) {
         XShmDetach(_xwin.display, &scaled.shm);
         shmdt(scaled.shm.shmaddr);
@@ -279,12 +285,27 @@ void scale_cursor()
     scaled.cursor = cursor;
 }
 
+void scale_whole_picture()
+{
+    if (scaled.borrowed)
+        return;
+    if (_xwin.ximage->bits_per_pixel == 16)
+        scale_rows<unsigned short>(0, 0, picture_w, picture_h);
+    else
+        scale_rows<unsigned int>(0, 0, picture_w, picture_h);
+}
+
 // Makes the window w x h with the picture centred in it at `scale`, black
 // around, and shows the picture the library last had.
 void lay_out(int w, int h, int scale)
 {
     drop_image();
-    if (!make_shared_image(w, h))
+    // At 1 x the library's image is the window's picture already: no copy
+    // of it is made or kept.
+    scaled.borrowed = scale == 1 && w == picture_w && h == picture_h;
+    if (scaled.borrowed)
+        scaled.image = _xwin.ximage;
+    else if (!make_shared_image(w, h))
         make_plain_image(w, h);
     scaled.shared = scaled.image && scaled.image->obdata;
     scaled.place.scale = scale;
@@ -294,10 +315,7 @@ void lay_out(int w, int h, int scale)
     resize_library_window(w, h);
     if (scaled.window != None) {
         XResizeWindow(_xwin.display, scaled.window, w, h);
-        if (_xwin.ximage->bits_per_pixel == 16)
-            scale_rows<unsigned short>(0, 0, picture_w, picture_h);
-        else
-            scale_rows<unsigned int>(0, 0, picture_w, picture_h);
+        scale_whole_picture();
         redraw_window(0, 0, w, h);
         scale_cursor();
     }
