@@ -5,8 +5,8 @@
 # applies to both: start-up to window, peak memory while playing, CPU while
 # idle (the game and the X server), and the shifts and curtains against the
 # game's own clock, at 1 x, 2 x and 3 x, and through a slow X link; then the music's CPU and underruns
-# under load. Prints tables; figures, never pass or fail. Takes about a
-# quarter of an hour.
+# under load. Prints tables; figures, never pass or fail. Takes about half
+# an hour.
 set -eu
 cd "$(dirname "$0")"
 scripts/setup --tests sgt-puzzles python3

@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/points_regions_colours.h"
 
@@ -67,26 +68,40 @@ template <typename pixel> const pixel *library_row(int y)
     return reinterpret_cast<const pixel *>(_xwin.ximage->data + y * _xwin.ximage->bytes_per_line);
 }
 
-// The part of a region whose pixels in the library's image differ from the
-// scaled image's blocks; empty when none do. Every pass of an animation
-// copies the whole picture, while a step changes a strip of it.
-template <typename pixel> region changed_part(int x, int y, int w, int h)
+// The library's screen bitmap as the window last had it, row after row: a
+// change is found against it. Every pass of an animation copies the whole
+// picture to the screen, while a step changes a strip of it.
+std::vector<unsigned char> sent;
+int sent_pixel_bytes = 2;
+
+void keep_sent_screen()
 {
-    const int s = scaled.place.scale;
+    sent_pixel_bytes = BYTES_PER_PIXEL(_xwin.screen_depth);
+    const size_t row_bytes = static_cast<size_t>(picture_w) * sent_pixel_bytes;
+    sent.resize(row_bytes * picture_h);
+    for (int row = 0; row < picture_h; ++row)
+        std::copy_n(_xwin.screen_line[row], row_bytes, sent.begin() + row * row_bytes);
+}
+
+// The part of a region whose pixels differ from what was sent, which from
+// now on counts as sent; empty when none do.
+region changed_part(int x, int y, int w, int h)
+{
+    const int bytes = sent_pixel_bytes;
     int left = x + w, right = x - 1, top = -1, bottom = -1;
     for (int row = y; row < y + h; ++row) {
-        const pixel *src = library_row<pixel>(row);
-        const pixel *dst = scaled_row<pixel>(row);
-        int i = x;
-        while (i < x + w && src[i] == dst[i * s])
-            ++i;
-        if (i == x + w)
+        const unsigned char *now = _xwin.screen_line[row] + x * bytes, *end = now + w * bytes;
+        unsigned char *was = sent.data() + (static_cast<size_t>(row) * picture_w + x) * bytes;
+        const unsigned char *first = std::mismatch(now, end, was).first;
+        if (first == end)
             continue;
-        int j = x + w - 1;
-        while (j > i && src[j] == dst[j * s])
-            --j;
-        left = std::min(left, i);
-        right = std::max(right, j);
+        const unsigned char *last = end - 1;
+        while (*last == was[last - now])
+            --last;
+        const int i = static_cast<int>(first - now) / bytes, j = static_cast<int>(last - now) / bytes;
+        std::copy(now + i * bytes, now + (j + 1) * bytes, was + i * bytes);
+        left = std::min(left, x + i);
+        right = std::max(right, x + j);
         top = top < 0 ? row : top;
         bottom = row;
     }
@@ -109,11 +124,15 @@ template <typename pixel> void scale_rows(int x, int y, int w, int h)
     }
 }
 
-template <typename pixel> void scale_changed_part(int x, int y, int w, int h)
+// Copies a picture region into the scaled image; at 1 x the library's image is shown as it is.
+void scale_region(const region &r)
 {
-    last_scaled = changed_part<pixel>(x, y, w, h);
-    if (last_scaled.w > 0)
-        scale_rows<pixel>(last_scaled.x, last_scaled.y, last_scaled.w, last_scaled.h);
+    if (scaled.borrowed || r.w <= 0)
+        return;
+    if (_xwin.ximage->bits_per_pixel == 16)
+        scale_rows<unsigned short>(r.x, r.y, r.w, r.h);
+    else
+        scale_rows<unsigned int>(r.x, r.y, r.w, r.h);
 }
 
 // Puts a rectangle of the window from the scaled image.
@@ -159,12 +178,8 @@ void copy_changed_region(int x, int y, int w, int h)
     h = std::min(h, picture_h - y);
     if (w <= 0 || h <= 0)
         return;
-    if (scaled.borrowed)
-        last_scaled = {x, y, w, h};
-    else if (_xwin.ximage->bits_per_pixel == 16)
-        scale_changed_part<unsigned short>(x, y, w, h);
-    else
-        scale_changed_part<unsigned int>(x, y, w, h);
+    last_scaled = changed_part(x, y, w, h);
+    scale_region(last_scaled);
     const region repainted = overlap(painted, {x, y, w, h});
     if (repainted.w > 0) {
         last_scaled = joined(last_scaled, repainted);
@@ -285,16 +300,6 @@ void scale_cursor()
     scaled.cursor = cursor;
 }
 
-void scale_whole_picture()
-{
-    if (scaled.borrowed)
-        return;
-    if (_xwin.ximage->bits_per_pixel == 16)
-        scale_rows<unsigned short>(0, 0, picture_w, picture_h);
-    else
-        scale_rows<unsigned int>(0, 0, picture_w, picture_h);
-}
-
 // Makes the window w x h with the picture centred in it at `scale`, black
 // around, and shows the picture the library last had.
 void lay_out(int w, int h, int scale)
@@ -315,7 +320,7 @@ void lay_out(int w, int h, int scale)
     resize_library_window(w, h);
     if (scaled.window != None) {
         XResizeWindow(_xwin.display, scaled.window, w, h);
-        scale_whole_picture();
+        scale_region({0, 0, picture_w, picture_h});
         redraw_window(0, 0, w, h);
         scale_cursor();
     }
@@ -373,6 +378,8 @@ bool open_scaled_window(int scale)
         scaled.gc = XCreateGC(_xwin.display, scaled.window, 0, nullptr);
         scaled.place.window = scaled.window;
         XMapWindow(_xwin.display, scaled.window);
+        scale_region({0, 0, picture_w, picture_h});
+        keep_sent_screen();
         scaled.library_screen_to_buffer = _xwin.screen_to_buffer;
         _xwin.screen_to_buffer = copy_changed_region;
         _xwin_window_redrawer = redraw_window;
