@@ -373,13 +373,22 @@ TEST_P(GameTiming, Figures)
     // The level-complete figures come from a case of their own.
     figures &f = measured[{"Kesmora", column_of(c)}];
     const figures level_complete = f;
-    f = {window_up,      rss / 1024.0,  idle_cpu,      level_complete.complete_cpu, level_complete.leave_time,
-         speed1,         speed5,        level_curtain, rules_curtain,               server_idle_cpu,
-         level_complete.server_complete_cpu};
-    f.fullscreen_toggle = toggle;
     // At 1 x the window shows the library's own image; above, an image of its own.
-    const double image_mb = c.scale == 1 ? 0 : screen_width * c.scale * screen_height * c.scale * (c.depth == 16 ? 2 : 4) / 1048576.0;
-    f.rss_less_image = f.peak_rss - image_mb;
+    const double image_mb =
+        c.scale == 1 ? 0 : screen_width * c.scale * screen_height * c.scale * (c.depth == 16 ? 2 : 4) / 1048576.0;
+    f = {.window_up = window_up,
+         .peak_rss = rss / 1024.0,
+         .rss_less_image = rss / 1024.0 - image_mb,
+         .idle_cpu = idle_cpu,
+         .complete_cpu = level_complete.complete_cpu,
+         .leave_time = level_complete.leave_time,
+         .shift_1 = speed1,
+         .shift_5 = speed5,
+         .level_curtain = level_curtain,
+         .rules_curtain = rules_curtain,
+         .server_idle_cpu = server_idle_cpu,
+         .server_complete_cpu = level_complete.server_complete_cpu,
+         .fullscreen_toggle = toggle};
     hold_key(*s.display, "Escape");
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
 }
