@@ -3,6 +3,8 @@
 
 #include <initializer_list>
 
+#include "platform/scaled_window.h"
+
 BITMAP *background;
 BITMAP *back_buffer;
 BITMAP *next_frame;
@@ -30,6 +32,7 @@ void release_graphics()
             destroy_font(*f);
         *f = nullptr;
     }
+    close_scaled_window();
     allegro_exit();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/window.h"
 #include "platform/picture_check.h"
+#include "platform/scaled_window.h"
 
 [[noreturn]] static void stop_with_message(const char *opening, const char *what, const char *path)
 {
@@ -18,6 +19,7 @@
         std::snprintf(message, sizeof message, "Kesmora %s: %s.\n", opening, what);
     std::fputs(message, stderr);
     if (window_is_open()) {
+        close_scaled_window();
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         allegro_message("%s", message);
     }

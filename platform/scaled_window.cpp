@@ -50,6 +50,7 @@ struct scaled_state
     void (*library_screen_to_buffer)(int, int, int, int) = nullptr;  // none on a display of the picture's depth
     void (*library_mouse_interrupt)(int, int, int, int, int) = nullptr;
     void (*library_drawing_mode)() = nullptr;
+    void (*library_redrawer)(int, int, int, int) = nullptr;
 };
 scaled_state scaled;  // the scaled window, opened once
 region last_changed{};  // the library's last changed region, as it names it
@@ -382,6 +383,7 @@ bool open_scaled_window(int scale)
         keep_sent_screen();
         scaled.library_screen_to_buffer = _xwin.screen_to_buffer;
         _xwin.screen_to_buffer = copy_changed_region;
+        scaled.library_redrawer = _xwin_window_redrawer;
         _xwin_window_redrawer = redraw_window;
         scaled.library_mouse_interrupt = _xwin_mouse_interrupt;
         _xwin_mouse_interrupt = map_pointer_motion;
@@ -392,6 +394,25 @@ bool open_scaled_window(int scale)
     }
     release_screen();
     return can;
+}
+
+void close_scaled_window()
+{
+    if (scaled.window == None)
+        return;
+    acquire_screen();
+    _xwin.screen_to_buffer = scaled.library_screen_to_buffer;
+    _xwin_window_redrawer = scaled.library_redrawer;
+    _xwin_mouse_interrupt = scaled.library_mouse_interrupt;
+    gfx_driver->drawing_mode = scaled.library_drawing_mode;
+    drop_image();
+    if (scaled.cursor != None)
+        XFreeCursor(_xwin.display, scaled.cursor);
+    XFreeGC(_xwin.display, scaled.gc);
+    XDestroyWindow(_xwin.display, scaled.window);
+    XFlush(_xwin.display);
+    scaled = {};
+    release_screen();
 }
 
 void flush_scaled_window()
@@ -470,6 +491,10 @@ void window_painted(const region &)
 bool open_scaled_window(int)
 {
     return false;
+}
+
+void close_scaled_window()
+{
 }
 
 void flush_scaled_window()

@@ -15,6 +15,10 @@
 // this library, display or driver cannot have one.
 bool open_scaled_window(int scale);
 bool scaled_window_open();
+// Gives the library back its own window before its screen goes (at the exit,
+// or for a start-up failure's message), so nothing is sent from an image it
+// has freed.
+void close_scaled_window();
 
 // Shows the picture fullscreen (a window of the monitor's size, the picture
 // centred at the largest whole scale, black around) or back in its window.
