@@ -147,12 +147,11 @@ double time_shift(session &s, int speed)
     const region row{board_x, board_y + cell_size / 3, board_width, 1};
     const image before = grab_window(*s.display, s.window, row);
     const int y = cell_y(0) + cell_size / 2;
-    constexpr int step_px = 4, steps = 7;  // past the threshold even if the press is seen a step late
     pointer_to(s, {board_x + 30, y});
     left_button(s, true);
-    for (int k = 1; k <= steps; ++k) {
+    for (int k = 1; k <= drag_steps; ++k) {
         std::this_thread::sleep_for(drag_step_pause);
-        pointer_to(s, {board_x + 30 + k * step_px, y});
+        pointer_to(s, {board_x + 30 + k * drag_step_px, y});
     }
     // The line moves while the button is held past the threshold: a pass
     // must see the pointer there before the release, as a hand gives it.
@@ -549,9 +548,8 @@ struct link_times
     double level_curtain = not_measured, shift_1 = not_measured;  // ratios to the ideal
 };
 
-// A 24-bit display, as desktops are: the game's picture goes through its own
-// window there. On a 16-bit one the library draws straight into its image,
-// and the game keeps the library's window and its waiting send.
+// A 24-bit display, as desktops are; the game's picture goes through its own
+// window at either depth.
 constexpr int link_depth = 24;
 
 // How the game reaches its display: the local socket (shared memory for

@@ -3,6 +3,8 @@
 // draws and tests with.
 #pragma once
 
+#include <algorithm>
+
 struct point
 {
     int x, y;
@@ -26,18 +28,15 @@ inline constexpr region joined(const region &a, const region &b)
         return b;
     if (b.w <= 0 || b.h <= 0)
         return a;
-    const int left = a.x < b.x ? a.x : b.x, top = a.y < b.y ? a.y : b.y;
-    const int right = a.x + a.w > b.x + b.w ? a.x + a.w : b.x + b.w;
-    const int bottom = a.y + a.h > b.y + b.h ? a.y + a.h : b.y + b.h;
-    return {left, top, right - left, bottom - top};
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    return {left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
 }
 
 // Where both lie; empty when they do not meet.
 inline constexpr region overlap(const region &a, const region &b)
 {
-    const int left = a.x > b.x ? a.x : b.x, top = a.y > b.y ? a.y : b.y;
-    const int right = a.x + a.w < b.x + b.w ? a.x + a.w : b.x + b.w;
-    const int bottom = a.y + a.h < b.y + b.h ? a.y + a.h : b.y + b.h;
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
     return right > left && bottom > top ? region{left, top, right - left, bottom - top} : region{0, 0, 0, 0};
 }
 

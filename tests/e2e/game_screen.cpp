@@ -13,10 +13,6 @@
 namespace
 {
 constexpr int number_centre_tolerance = 4;
-constexpr int drag_step_px = 4;
-// 28 px: past the threshold even if the press is seen a step late, and
-// still inside the cell.
-constexpr int drag_steps = 7;
 constexpr int line_positions = 5;
 // Longer than the digit takes to change its look after a click.
 constexpr auto speed_still_time = 300ms;

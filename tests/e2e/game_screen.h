@@ -54,8 +54,11 @@ int distinct_line(const board_colours &b, line_move m);
 // `after`, with the rest of the board unchanged; -1 when that is not so.
 int cells_moved(const board_colours &before, const board_colours &after, line_move m, int line);
 
-// Between the steps of a drag, as a hand moves: the game takes the press
-// where it first sees the button down.
+// A drag as a hand makes it: small steps with a pause between, as the game
+// takes the press where it first sees the button down. 28 px in all: past
+// the threshold even if the press is seen a step late, and still inside the cell.
+constexpr int drag_step_px = 4;
+constexpr int drag_steps = 7;
 constexpr std::chrono::milliseconds drag_step_pause{10};
 
 // Presses on the line's middle cell, moves past the drag threshold in small
