@@ -31,7 +31,7 @@ void game::poll_mouse()
     // is asked of the server when the window comes back and on every repeat
     // of a held drag.
     if (window_came_back() || drag_repeats())
-        drop_stuck_left_button();
+        ask_left_button_state();
     hover_zone = zone_none;
     mouse_snapshot_input = mark_input();
     // A press released again since the last poll still counts, in this pass.

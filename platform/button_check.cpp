@@ -19,6 +19,8 @@ namespace
 {
 // Set by the library's thread on a switch back in, taken by the game's.
 std::atomic<bool> focus_returned;
+// Set by the game's thread, taken by the library's input thread, which asks.
+std::atomic<bool> button_asked;
 // The game's thread: whether the pointer was over the window at the last look.
 bool pointer_was_in = true;
 
@@ -41,17 +43,20 @@ bool left_button_up_on_server()
     Window root, child;
     int root_x, root_y, x, y;
     unsigned int buttons = 0;
-    XLOCK();
     const Bool same_screen =
         XQueryPointer(_xwin.display, _xwin.window, &root, &child, &root_x, &root_y, &x, &y, &buttons);
-    XUNLOCK();
     return same_screen && (buttons & Button1Mask) == 0;
 }
 
 void release_left_button()
 {
+    acquire_screen();
     _mouse_b &= ~1;
     mouse_b = mouse_b & ~1;
+    // As the library tells a release it saw, so a screen waiting on input wakes.
+    if (mouse_callback)
+        mouse_callback(MOUSE_FLAG_LEFT_UP);
+    release_screen();
 }
 #else
 bool left_button_up_on_server() { return false; }
@@ -72,10 +77,19 @@ bool window_came_back()
     return focus_returned.exchange(false) || entered;
 }
 
-bool drop_stuck_left_button()
+void ask_left_button_state()
 {
-    if (!asking_allowed() || (mouse_b & 1) == 0 || !left_button_up_on_server())
-        return false;
-    release_left_button();
-    return true;
+    if (asking_allowed() && (mouse_b & 1) != 0)
+        button_asked = true;
+}
+
+bool left_button_asked()
+{
+    return button_asked;
+}
+
+void answer_left_button_state()
+{
+    if (button_asked.exchange(false) && (mouse_b & 1) != 0 && left_button_up_on_server())
+        release_left_button();
 }

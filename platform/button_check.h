@@ -12,8 +12,16 @@ void watch_window_return();
 // window was mapped again) since the last call.
 bool window_came_back();
 
-// When the library holds the left button down but the server says it is up,
-// the library is told it is up; true when it was. Without the library's X
-// state (another library version, another driver, or KESMORA_LIBRARY_BUTTONS
-// set) the library's own state stands and this is false.
-bool drop_stuck_left_button();
+// Asks the X server whether the left button the library holds down is still
+// down, without waiting for the answer: the library's input thread asks on its
+// next round, and when the server has it up the library is told so, which
+// ends the drag. Without the library's X state (another library version,
+// another driver, or KESMORA_LIBRARY_BUTTONS set) the library's own state
+// stands and nothing is asked.
+void ask_left_button_state();
+
+// The library's input thread: whether a question waits, and the asking. The
+// answer takes a round trip to the server, so it is asked where no frame
+// waits for it.
+bool left_button_asked();
+void answer_left_button_state();

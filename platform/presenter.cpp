@@ -19,10 +19,12 @@ void request_fullscreen(bool on)
     requested_fullscreen = on;
 }
 
-// Run on the library's input thread, which holds its X lock.
+// Run on the library's input thread, which may be reading without the X lock.
 void toggle_fullscreen()
 {
+    acquire_screen();
     set_fullscreen(!is_fullscreen());
+    release_screen();
 }
 
 bool fullscreen_shown()

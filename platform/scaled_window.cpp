@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "platform/points_regions_colours.h"
@@ -51,11 +52,24 @@ struct scaled_state
     void (*library_mouse_interrupt)(int, int, int, int, int) = nullptr;
     void (*library_drawing_mode)() = nullptr;
     void (*library_redrawer)(int, int, int, int) = nullptr;
+    void (*library_input_handler)() = nullptr;
 };
 scaled_state scaled;  // the scaled window, opened once
 region last_changed{};  // the library's last changed region, as it names it
 region last_scaled{};   // the part of it to send: pixels that differed, or were painted over
 region painted{};       // bounds of what was painted into the window since it was last sent
+std::mutex reading;     // held while input is read without the X lock; closing waits for it
+
+// The library's X lock, taken again by what the input thread reaches while it
+// reads without it. The lock counts its holder's nesting, so a caller that
+// holds it already (the library's own drawing) may take it again.
+struct x_lock
+{
+    x_lock() { acquire_screen(); }
+    ~x_lock() { release_screen(); }
+    x_lock(const x_lock &) = delete;
+    x_lock &operator=(const x_lock &) = delete;
+};
 
 // The first picture row of the scaled image's block row for picture row y.
 template <typename pixel> pixel *scaled_row(int y)
@@ -151,6 +165,7 @@ void put_window_area(int x, int y, int w, int h)
 // window is shown again.
 void redraw_window(int x, int y, int w, int h)
 {
+    x_lock hold;
     const region &c = last_changed;
     const int s = scaled.place.scale;
     if (c.w > 0 && x == c.x && y == c.y && w == c.w && h == c.h) {
@@ -194,11 +209,31 @@ void copy_changed_region(int x, int y, int w, int h)
 // is mapped back into the picture, so the library lands on that picture pixel.
 void map_pointer_motion(int dx, int dy, int dz, int dw, int buttons)
 {
+    x_lock hold;
     const int s = scaled.place.scale;
     const int wx = _mouse_x + dx, wy = _mouse_y + dy;
     const int px = std::clamp((wx - scaled.place.x) / s, 0, picture_w - 1);
     const int py = std::clamp((wy - scaled.place.y) / s, 0, picture_h - 1);
     scaled.library_mouse_interrupt(px - _mouse_x, py - _mouse_y, dz, dw, buttons);
+}
+
+// The library's input thread reads the X connection every 10 ms holding the
+// X lock, and first waits for a round trip to the server. On a remote display
+// the lock is held for that whole trip, and every frame drawn meanwhile waits
+// behind it: with 15 ms each way a shift took a quarter longer. So the lock is
+// let go while input is read; the handlers that reach the window or the
+// pointer (the redraw, the pointer's mapping, fullscreen) take it themselves,
+// and the rest of the library's handling only notes keys and buttons.
+void read_input_without_lock()
+{
+    std::unique_lock<std::mutex> hold(reading, std::try_to_lock);
+    if (!hold.owns_lock()) {  // the window is closing
+        scaled.library_input_handler();
+        return;
+    }
+    XUNLOCK();
+    scaled.library_input_handler();
+    XLOCK();
 }
 
 bool local_display()
@@ -387,6 +422,8 @@ bool open_scaled_window(int scale)
         _xwin_window_redrawer = redraw_window;
         scaled.library_mouse_interrupt = _xwin_mouse_interrupt;
         _xwin_mouse_interrupt = map_pointer_motion;
+        scaled.library_input_handler = _xwin_input_handler ? _xwin_input_handler : _xwin_private_handle_input;
+        _xwin_input_handler = read_input_without_lock;
         scaled.library_drawing_mode = gfx_driver->drawing_mode;
         gfx_driver->drawing_mode = keep_drawing_in_the_image;
         keep_drawing_in_the_image();
@@ -400,7 +437,10 @@ void close_scaled_window()
 {
     if (scaled.window == None)
         return;
+    // Taken before the X lock, which the input thread takes again inside it.
+    std::lock_guard<std::mutex> no_reading(reading);
     acquire_screen();
+    _xwin_input_handler = scaled.library_input_handler;
     _xwin.screen_to_buffer = scaled.library_screen_to_buffer;
     _xwin_window_redrawer = scaled.library_redrawer;
     _xwin_mouse_interrupt = scaled.library_mouse_interrupt;

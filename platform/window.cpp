@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <xalleg.h>
 
+#include "platform/button_check.h"
 #include "platform/loading.h"
 #include "platform/scaled_window.h"
 
@@ -63,11 +64,14 @@ void start_graphics_library()
 // and each time makes a round trip to the server, whether or not anything
 // came: about half of that thread's cost. Reading what has come needs no
 // round trip, and the drawing goes out with the same flush; the library's
-// own handling then runs only when there are events to handle.
+// own handling then runs only when there are events to handle. The game's
+// question about the button is asked here too, off the game's thread.
 static void handle_x_input_when_pending()
 {
     if (!_xwin.display || XPending(_xwin.display) > 0)
         _xwin_private_handle_input();
+    if (_xwin.display && left_button_asked())
+        answer_left_button_state();
 }
 
 void open_window(int width, int height, int depth)
