@@ -33,13 +33,20 @@ void game::poll_mouse()
     if (window_came_back() || drag_repeats())
         ask_left_button_state();
     hover_zone = zone_none;
-    mouse_snapshot_input = mark_input();
-    // A press released again since the last poll still counts, in this pass.
-    const int b = mouse_b | take_pressed_buttons();
-    if (mouse_x != mouse_snapshot.x || mouse_y != mouse_snapshot.y || b != mouse_snapshot.b) {
-        mouse_snapshot.x = mouse_x;
-        mouse_snapshot.y = mouse_y;
-        mouse_snapshot.b = b;
+    const input_mark mark = mark_input();
+    // A press released again since the last poll still counts, in this pass,
+    // and a new press is first seen where it was made: the pointer may have
+    // moved on since, even out of the button it clicked.
+    const int pressed = take_pressed_buttons();
+    const int b = mouse_b | pressed;
+    // The next pass then looks again at once: the snapshot is not yet all
+    // the input counted, so its mark stays behind.
+    if ((pressed & 1) && !(mouse_snapshot.b & 1)) {
+        const press_place p = left_press_place();
+        mouse_snapshot = {p.x, p.y, b};
+    } else {
+        mouse_snapshot = {mouse_x, mouse_y, b};
+        mouse_snapshot_input = mark;
     }
     const int x = mouse_snapshot.x, y = mouse_snapshot.y;
     if (contains(board_zone, x, y))

@@ -19,8 +19,10 @@ enum pointer_zone
 };
 
 extern mouse_state mouse_snapshot;
-// The input counted just before the snapshot was taken: a loop sleeps until
-// input newer than that, whatever other waits have seen meanwhile.
+// The input counted just before the snapshot was taken, or an earlier count
+// while the snapshot shows a press where it was made and not yet where the
+// pointer went on: a loop sleeps until input newer than that, whatever other
+// waits have seen meanwhile.
 extern input_mark mouse_snapshot_input;
 extern pointer_zone hover_zone;
 

@@ -25,6 +25,7 @@ std::mutex input_mutex;
 std::condition_variable input_arrived;
 input_mark input_count;  // under input_mutex
 std::atomic<int> pressed_buttons;
+std::atomic<int> left_press_x, left_press_y;  // written before the press's bit
 std::atomic<bool> escape_seen;
 std::atomic<bool> close_seen;
 std::atomic<int> mute_toggles;
@@ -53,8 +54,11 @@ void on_mouse(int flags)
     // A click on the speaker mark is the mark's alone.
     if ((flags & MOUSE_FLAG_LEFT_DOWN) && on_mute_mark(mouse_x, mouse_y))
         ++mute_toggles;
-    else if (flags & MOUSE_FLAG_LEFT_DOWN)
+    else if (flags & MOUSE_FLAG_LEFT_DOWN) {
+        left_press_x = mouse_x;
+        left_press_y = mouse_y;
         pressed |= 1;
+    }
     if (flags & MOUSE_FLAG_RIGHT_DOWN)
         pressed |= 2;
     if (flags & MOUSE_FLAG_MIDDLE_DOWN)
@@ -117,6 +121,11 @@ void watch_input()
 int take_pressed_buttons()
 {
     return pressed_buttons.exchange(0);
+}
+
+press_place left_press_place()
+{
+    return {left_press_x, left_press_y};
 }
 
 int held_buttons()

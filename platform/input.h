@@ -15,6 +15,13 @@ void watch_input();
 // The buttons (bit 0 left, 1 right, 2 middle) pressed since they were last
 // taken or forgotten.
 int take_pressed_buttons();
+// Where the pointer was at the latest left press: a click's press and
+// release may both come before the game looks, and the pointer move on.
+struct press_place
+{
+    int x, y;
+};
+press_place left_press_place();
 // The buttons held now, as the library has them; none while the pointer is
 // on the speaker mark, where a click only mutes.
 int held_buttons();

@@ -52,12 +52,17 @@ bool run_xdotool(const x_display &x, const std::vector<std::string> &args)
     }
     return wait_child(pid);
 }
+
+point screen_point(const x_window &w, point at)
+{
+    const point in_window = window_point(w, at);
+    return {w.x + in_window.x, w.y + in_window.y};
+}
 }  // namespace
 
 bool move_pointer(const x_display &x, const x_window &w, point at)
 {
-    const point in_window = window_point(w, at);
-    const point target{w.x + in_window.x, w.y + in_window.y};
+    const point target = screen_point(w, at);
     // The first move on a fresh server has been seen to land elsewhere.
     for (int attempt = 0; attempt < move_attempts; ++attempt) {
         run_xdotool(x, {"mousemove", std::to_string(target.x), std::to_string(target.y)});
@@ -81,6 +86,13 @@ bool release_left_button(const x_display &x)
 bool click_quickly(const x_display &x)
 {
     return run_xdotool(x, {"mousedown", "1", "mouseup", "1"});
+}
+
+bool click_quickly_and_move_on(const x_display &x, const x_window &w, point then_to)
+{
+    const point target = screen_point(w, then_to);
+    return run_xdotool(x, {"mousedown", "1", "mouseup", "1", "mousemove", std::to_string(target.x),
+                           std::to_string(target.y)});
 }
 
 bool press_key(const x_display &x, const std::string &key)

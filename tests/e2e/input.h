@@ -15,6 +15,9 @@ bool release_left_button(const x_display &x);
 // Presses and releases the left button in one go, as accessibility and
 // remote-control tools do: both can reach the game between two of its polls.
 bool click_quickly(const x_display &x);
+// The same, with the pointer sent on to `then_to` at once: all of it may
+// reach the game before it looks.
+bool click_quickly_and_move_on(const x_display &x, const x_window &w, point then_to);
 
 bool press_key(const x_display &x, const std::string &key);
 bool release_key(const x_display &x, const std::string &key);

@@ -60,8 +60,9 @@ TEST(quick_click, on_the_speed_button_steps_the_speed_once)
     ASSERT_TRUE(wait_for_unlit_speed(s, seen));
     const std::vector<rgb> first = cut(seen, speed_look_area);
 
+    // The pointer leaves the button with the click: the click counts where it was made.
     ASSERT_TRUE(move_to(s, speed_button_middle));
-    ASSERT_TRUE(click_quickly(*s.display));
+    ASSERT_TRUE(click_quickly_and_move_on(*s.display, s.window, idle_point));
     ASSERT_TRUE(wait_for_unlit_speed(s, seen));
     ASSERT_FALSE(same_colours(cut(seen, speed_look_area), first)) << "the quick click did not change the speed";
 
