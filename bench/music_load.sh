@@ -37,7 +37,10 @@ ALSOFT_DRIVERS=pulse PULSE_SERVER=unix:$dir/native bench/music_cpu.sh "$build" >
 kill $busy
 busy=""
 
-# The server says so once each time the stream has data again.
-underruns=$(grep -c "end of underrun" "$dir/server.log" || true)
+# The server says so once each time the stream has data again. A new stream
+# is empty until its first write, and says so too before it is first
+# uncorked: only what comes after that is a gap in the music.
+underruns=$(awk '/due to uncorking/ { playing = 1 } playing && /end of underrun/ { n++ } END { print n + 0 }' \
+    "$dir/server.log")
 sed -E 's/^(.*[^ ]) +([0-9.]+) % of a core$/| music CPU, two busy loops: \1 | \2 % |/' "$dir/cpu.txt"
 echo "| music underruns in 40 s, two busy loops | $underruns |"
