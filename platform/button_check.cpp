@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "platform/x_lock.h"
+
 // The library's X state and its button state are read through its installed
 // headers, as laid out in the 4.4 releases this was written against.
 #if ALLEGRO_VERSION == 4 && ALLEGRO_SUB_VERSION == 4
@@ -50,13 +52,12 @@ bool left_button_up_on_server()
 
 void release_left_button()
 {
-    acquire_screen();
+    const x_lock hold;
     _mouse_b &= ~1;
     mouse_b = mouse_b & ~1;
     // As the library tells a release it saw, so a screen waiting on input wakes.
     if (mouse_callback)
         mouse_callback(MOUSE_FLAG_LEFT_UP);
-    release_screen();
 }
 #else
 bool left_button_up_on_server() { return false; }
@@ -81,11 +82,6 @@ void ask_left_button_state()
 {
     if (asking_allowed() && (mouse_b & 1) != 0)
         button_asked = true;
-}
-
-bool left_button_asked()
-{
-    return button_asked;
 }
 
 void answer_left_button_state()

@@ -20,8 +20,6 @@ bool window_came_back();
 // stands and nothing is asked.
 void ask_left_button_state();
 
-// The library's input thread: whether a question waits, and the asking. The
-// answer takes a round trip to the server, so it is asked where no frame
-// waits for it.
-bool left_button_asked();
+// The library's input thread asks a waiting question: the answer takes a
+// round trip to the server, so it is asked where no frame waits for it.
 void answer_left_button_state();

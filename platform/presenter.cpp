@@ -8,6 +8,7 @@
 #include "platform/mute_mark.h"
 #include "platform/scaled_window.h"
 #include "platform/window.h"
+#include "platform/x_lock.h"
 
 // The scale asked for on the command line; 0 lets the screen's size choose.
 static int requested_scale;
@@ -22,9 +23,8 @@ void request_fullscreen(bool on)
 // Run on the library's input thread, which may be reading without the X lock.
 void toggle_fullscreen()
 {
-    acquire_screen();
+    const x_lock hold;
     set_fullscreen(!is_fullscreen());
-    release_screen();
 }
 
 bool fullscreen_shown()

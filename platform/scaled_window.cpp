@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/points_regions_colours.h"
+#include "platform/x_lock.h"
 
 // The library's X state, through its installed headers, read as the 4.4
 // release lays it out; any other release keeps the library's own window.
@@ -59,17 +60,6 @@ region last_changed{};  // the library's last changed region, as it names it
 region last_scaled{};   // the part of it to send: pixels that differed, or were painted over
 region painted{};       // bounds of what was painted into the window since it was last sent
 std::mutex reading;     // held while input is read without the X lock; closing waits for it
-
-// The library's X lock, taken again by what the input thread reaches while it
-// reads without it. The lock counts its holder's nesting, so a caller that
-// holds it already (the library's own drawing) may take it again.
-struct x_lock
-{
-    x_lock() { acquire_screen(); }
-    ~x_lock() { release_screen(); }
-    x_lock(const x_lock &) = delete;
-    x_lock &operator=(const x_lock &) = delete;
-};
 
 // The first picture row of the scaled image's block row for picture row y.
 template <typename pixel> pixel *scaled_row(int y)
@@ -165,7 +155,7 @@ void put_window_area(int x, int y, int w, int h)
 // window is shown again.
 void redraw_window(int x, int y, int w, int h)
 {
-    x_lock hold;
+    const x_lock hold;  // also reached from the input thread, reading without it
     const region &c = last_changed;
     const int s = scaled.place.scale;
     if (c.w > 0 && x == c.x && y == c.y && w == c.w && h == c.h) {
@@ -209,7 +199,7 @@ void copy_changed_region(int x, int y, int w, int h)
 // is mapped back into the picture, so the library lands on that picture pixel.
 void map_pointer_motion(int dx, int dy, int dz, int dw, int buttons)
 {
-    x_lock hold;
+    const x_lock hold;  // the input thread reads without it
     const int s = scaled.place.scale;
     const int wx = _mouse_x + dx, wy = _mouse_y + dy;
     const int px = std::clamp((wx - scaled.place.x) / s, 0, picture_w - 1);

@@ -70,8 +70,7 @@ static void handle_x_input_when_pending()
 {
     if (!_xwin.display || XPending(_xwin.display) > 0)
         _xwin_private_handle_input();
-    if (_xwin.display && left_button_asked())
-        answer_left_button_state();
+    answer_left_button_state();
 }
 
 void open_window(int width, int height, int depth)

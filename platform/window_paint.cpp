@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/scaled_window.h"
+#include "platform/x_lock.h"
 
 // The library's X connection and image, through its installed headers, as
 // the 4.4 release lays them out; elsewhere nothing is painted and the caller
@@ -32,15 +33,6 @@ GC gc_of(const window_stencil &stencil)
     return static_cast<GC>(stencil.gc);
 }
 
-// Every call into Xlib holds the library's lock: its background thread
-// talks to the same connection.
-struct x_lock
-{
-    x_lock() { acquire_screen(); }
-    ~x_lock() { release_screen(); }
-    x_lock(const x_lock &) = delete;
-    x_lock &operator=(const x_lock &) = delete;
-};
 }  // namespace
 
 // A pointer the library draws into the screen would be painted over: the
