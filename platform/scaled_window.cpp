@@ -197,9 +197,14 @@ void copy_changed_region(int x, int y, int w, int h)
 // The library moves its pointer by the distance from where it last put it
 // (a picture position) to the event's place in the window. The event's place
 // is mapped back into the picture, so the library lands on that picture pixel.
+// A button or a wheel comes with no distance and no place: the pointer stays.
 void map_pointer_motion(int dx, int dy, int dz, int dw, int buttons)
 {
     const x_lock hold;  // the input thread reads without it
+    if (dx == 0 && dy == 0) {
+        scaled.library_mouse_interrupt(0, 0, dz, dw, buttons);
+        return;
+    }
     const int s = scaled.place.scale;
     const int wx = _mouse_x + dx, wy = _mouse_y + dy;
     const int px = std::clamp((wx - scaled.place.x) / s, 0, picture_w - 1);

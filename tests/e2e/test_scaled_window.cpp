@@ -113,6 +113,23 @@ TEST_P(scaled_window, takes_the_largest_scale_shows_the_1x_title_in_blocks_and_p
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
 }
 
+// A button's press and release carry no place: at 2 x the pointer stays where
+// the last move put it, so a second click without a move still lands there.
+TEST(scaled_window_clicks, a_click_leaves_the_pointer_where_it_was)
+{
+    session s;
+    ASSERT_TRUE(start_at(s, {2560, 1440}, 2, {}, test_folder()));
+    image seen;
+    ASSERT_TRUE(press_continue(s, seen));
+    ASSERT_TRUE(wait_until(s, "the rules page's curtain", screen_limit, continue_frame_gone));
+    ASSERT_TRUE(wait_until(s, "the rules page's DALEJ", screen_limit,
+                           [](const image &p) { return !continue_frame_gone(p); }));
+    ASSERT_TRUE(click_quickly(*s.display));
+    EXPECT_TRUE(wait_until(s, "the rules page left for the level", screen_limit, continue_frame_gone));
+    ASSERT_TRUE(hold_key(*s.display, "Escape"));
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+}
+
 INSTANTIATE_TEST_SUITE_P(screens, scaled_window,
                          testing::Values(screen_case{"full_hd", {1920, 1080}, 1},
                                          screen_case{"qhd", {2560, 1440}, 2},
