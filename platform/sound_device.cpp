@@ -35,13 +35,12 @@ constexpr auto refill_every = 50ms;
 constexpr auto watch_every = 250ms;  // nothing playing: only whether the device is still there
 constexpr auto wind_down_watch = 5ms;
 constexpr auto wind_down_limit = 200ms;
-// Mixing periods of 440 frames (10 ms at 44.1 kHz), ten of them, keep the
-// output as far ahead of the speaker as before. The library spreads a gain
-// change over one mixing request, whose size the sound server sets (about
-// 20 ms from PulseAudio), so a stop's fade-out takes that long whatever the
-// period.
+constexpr double stop_fade_seconds = 0.005;  // a stop's fade to silence, as short as the files' own edges
+constexpr int stop_fade_tries = 3;  // reads of the source's place before the fade is queued anyway
+// Mixing periods of 440 frames (10 ms at 44.1 kHz): a click or a stop is
+// taken up within a period of its asking; ten of them keep 100 ms queued
+// ahead of the speaker against a busy machine.
 constexpr const char *output_config = "[general]\nperiod_size = 440\nperiods = 10\n";
-constexpr int ramp_periods = 2;  // a fade-out is mixed within two periods of its asking
 
 }  // namespace
 
@@ -70,11 +69,13 @@ struct voice
     int rate = 0, channels = 0;
     ALuint source = 0;
     ALuint buffers[queued_buffers] = {};
+    ALuint fade_buffer = 0;  // a stop's last few milliseconds, queued behind the rest
+    long queue_from = 0;     // the file's frame at the start of the source's queue
+    long queue_frames = 0;   // frames in the source's queue
     enum { silent, sounding, winding_down } state = silent;
     unsigned starts = 0;
     bool file_done = false;  // a single play decoded to its end
     float gain = -1;
-    ALint wind_down_from = 0;  // the offset when the fade-out was asked for
     clock_type::time_point wind_down_since;
 };
 
@@ -150,7 +151,6 @@ struct device_state
     ALuint click_buffer = 0;
     ALuint click_sources[click_voices] = {};
     int next_click = 0;
-    int update_frames = 0, device_rate = 0;
     clock_type::time_point last_try;
 };
 
@@ -159,12 +159,11 @@ ALenum format_of(int channels)
     return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
 }
 
-// Decodes into one buffer: up to a quarter second, looping when the stream
-// repeats. False when nothing was left to decode.
-bool fill(voice &v, ALuint buffer, bool repeat)
+// Up to `frames` frames from the file's current place into `pcm`, going
+// round to its start when the stream repeats; the frames read.
+long read_frames(voice &v, std::vector<std::int16_t> &pcm, long frames, bool repeat)
 {
-    const long frames = static_cast<long>(buffer_seconds * v.rate);
-    std::vector<std::int16_t> pcm(static_cast<std::size_t>(frames) * v.channels);
+    pcm.resize(static_cast<std::size_t>(frames) * v.channels);
     long got = 0;
     bool looped = false;  // a file that gives nothing even from its start ends the loop
     while (got < frames) {
@@ -179,13 +178,29 @@ bool fill(voice &v, ALuint buffer, bool repeat)
         seek_sound_frame(*v.file, 0);
         looped = true;
     }
+    return got;
+}
+
+void put_in_buffer(const voice &v, ALuint buffer, const std::vector<std::int16_t> &pcm, long frames)
+{
+    alBufferData(buffer, format_of(v.channels), pcm.data(), static_cast<ALsizei>(frames * v.channels * 2), v.rate);
+}
+
+// Decodes into one buffer: up to a quarter second. False when nothing was
+// left to decode.
+bool fill(voice &v, ALuint buffer, bool repeat)
+{
+    std::vector<std::int16_t> pcm;
+    const long frames = static_cast<long>(buffer_seconds * v.rate);
+    const long got = read_frames(v, pcm, frames, repeat);
     if (got == 0) {
         v.file_done = true;
         return false;
     }
     if (got < frames && !repeat)
         v.file_done = true;
-    alBufferData(buffer, format_of(v.channels), pcm.data(), static_cast<ALsizei>(got * v.channels * 2), v.rate);
+    put_in_buffer(v, buffer, pcm, got);
+    v.queue_frames += got;
     return true;
 }
 
@@ -195,6 +210,7 @@ void make_voice_objects(voice &v)
         return;
     alGenSources(1, &v.source);
     alGenBuffers(queued_buffers, v.buffers);
+    alGenBuffers(1, &v.fade_buffer);
     alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
     v.gain = -1;
 }
@@ -207,6 +223,7 @@ void drop_voice_objects(voice &v)
     alSourcei(v.source, AL_BUFFER, 0);
     alDeleteSources(1, &v.source);
     alDeleteBuffers(queued_buffers, v.buffers);
+    alDeleteBuffers(1, &v.fade_buffer);
     v.source = 0;
     v.state = voice::silent;
 }
@@ -215,6 +232,7 @@ void empty_queue(voice &v)
 {
     alSourceStop(v.source);
     alSourcei(v.source, AL_BUFFER, 0);
+    v.queue_frames = 0;
 }
 
 void set_gain(voice &v, float gain)
@@ -229,6 +247,7 @@ void start_voice(voice &v, long frame, bool repeat, float volume)
     make_voice_objects(v);
     empty_queue(v);
     seek_sound_frame(*v.file, frame);
+    v.queue_from = frame;
     v.file_done = false;
     int queued = 0;
     while (queued < queued_buffers && fill(v, v.buffers[queued], repeat))
@@ -257,6 +276,23 @@ ALint source_state(const voice &v)
     return state;
 }
 
+long file_frames(const voice &v)
+{
+    return sound_file_frames(*v.file);
+}
+
+// The source has played `buffer` and let it go: the queue starts after it.
+void forget_played(voice &v, ALuint buffer)
+{
+    ALint bytes = 0;
+    alGetBufferi(buffer, AL_SIZE, &bytes);
+    const long frames = bytes / (v.channels * 2);
+    v.queue_frames -= frames;
+    v.queue_from += frames;
+    if (file_frames(v) > 0)
+        v.queue_from %= file_frames(v);
+}
+
 // Puts the buffers the source has played back at the end of its queue.
 void refill(voice &v, bool repeat)
 {
@@ -265,6 +301,7 @@ void refill(voice &v, bool repeat)
     while (done-- > 0 && !v.file_done) {
         ALuint b = 0;
         alSourceUnqueueBuffers(v.source, 1, &b);
+        forget_played(v, b);
         if (fill(v, b, repeat))
             alSourceQueueBuffers(v.source, 1, &b);
     }
@@ -279,24 +316,71 @@ void refill(voice &v, bool repeat)
     }
 }
 
-// The game stopped the stream: its gain goes to 0, which the library
-// spreads over one mixing request, and the source stops once that has been mixed.
-void wind_down(voice &v, const device_state &d)
+// The source's next few milliseconds, from `offset` in its queue, read
+// again from the file and faded to silence.
+long read_fade_out(voice &v, long offset, bool repeat, std::vector<std::int16_t> &pcm)
+{
+    long frame = v.queue_from + offset;
+    if (repeat && file_frames(v) > 0)
+        frame %= file_frames(v);
+    seek_sound_frame(*v.file, std::min(frame, file_frames(v)));
+    const long frames = std::max(1L, std::lround(stop_fade_seconds * v.rate));
+    const long got = read_frames(v, pcm, frames, repeat);
+    std::fill(pcm.begin() + got * v.channels, pcm.end(), 0);
+    for (long f = 0; f < frames; ++f) {
+        const double gain = static_cast<double>(frames - 1 - f) / frames;
+        for (int c = 0; c < v.channels; ++c) {
+            std::int16_t &s = pcm[static_cast<std::size_t>(f * v.channels + c)];
+            s = static_cast<std::int16_t>(std::lround(s * gain));
+        }
+    }
+    return frames;
+}
+
+// The game stopped the stream. The library would spread a change of gain
+// over one mixing request, whose length the sound server sets (20 ms and
+// more), so the fade goes into the samples instead: what the source was
+// about to play, faded over a few milliseconds, is queued behind the rest
+// and the source jumps to it, at the same mixing request a gain change
+// would be heard in. The source moves on only while it mixes, so the fade
+// is read again if it moved while it was being made; the window left, from
+// the last look to the jump, is a few microseconds in a request of ten
+// milliseconds or more. False when the source was not playing or the jump
+// was refused.
+bool queue_stop_fade(voice &v, bool repeat)
+{
+    std::vector<std::int16_t> pcm;
+    alGetError();
+    for (int tries = 0; tries < stop_fade_tries; ++tries) {
+        const ALint offset = sample_offset(v);
+        if (source_state(v) != AL_PLAYING || offset >= v.queue_frames)
+            return false;
+        const long frames = read_fade_out(v, offset, repeat, pcm);
+        if (sample_offset(v) != offset && tries + 1 < stop_fade_tries)
+            continue;
+        put_in_buffer(v, v.fade_buffer, pcm, frames);
+        alSourceQueueBuffers(v.source, 1, &v.fade_buffer);
+        alSourcei(v.source, AL_SAMPLE_OFFSET, static_cast<ALint>(v.queue_frames));
+        v.queue_frames += frames;
+        return alGetError() == AL_NO_ERROR;
+    }
+    return false;
+}
+
+// Fades the stream out and stops its source once the fade has played.
+void wind_down(voice &v, bool repeat)
 {
     if (v.state == voice::sounding) {
-        set_gain(v, 0.0f);
-        v.state = voice::winding_down;
-        v.wind_down_from = sample_offset(v);
-        v.wind_down_since = clock_type::now();
+        if (queue_stop_fade(v, repeat)) {
+            v.state = voice::winding_down;
+            v.wind_down_since = clock_type::now();
+            return;
+        }
+    } else if (source_state(v) == AL_PLAYING && clock_type::now() - v.wind_down_since <= wind_down_limit) {
         return;
     }
-    const double mixed = static_cast<double>(sample_offset(v) - v.wind_down_from) / v.rate;
-    const double ramp = static_cast<double>(ramp_periods * d.update_frames) / d.device_rate;
-    if (mixed >= ramp || mixed < 0 || source_state(v) != AL_PLAYING ||
-        clock_type::now() - v.wind_down_since > wind_down_limit) {
-        empty_queue(v);
-        v.state = voice::silent;
-    }
+    empty_queue(v);
+    v.state = voice::silent;
 }
 
 struct wanted
@@ -320,7 +404,7 @@ wanted wanted_of(sound_stream &s, clock_type::time_point now)
     return w;
 }
 
-void play_voice(voice &v, const wanted &w, const device_state &d)
+void play_voice(voice &v, const wanted &w)
 {
     if (w.play && !w.ran_out && (v.state != voice::sounding || v.starts != w.starts)) {
         v.starts = w.starts;
@@ -329,7 +413,8 @@ void play_voice(voice &v, const wanted &w, const device_state &d)
         set_gain(v, w.volume);
         refill(v, w.repeat);
     } else if (!w.play && v.state != voice::silent) {
-        wind_down(v, d);
+        set_gain(v, w.volume);
+        wind_down(v, w.repeat);
     }
 }
 
@@ -387,10 +472,6 @@ bool take_device(device_state &d, ALCdevice *device)
         forget_device(d);
         return false;
     }
-    ALCint refresh = 0;
-    alcGetIntegerv(device, ALC_FREQUENCY, 1, &d.device_rate);
-    alcGetIntegerv(device, ALC_REFRESH, 1, &refresh);
-    d.update_frames = refresh > 0 ? d.device_rate / refresh : d.device_rate / 100;
     return true;
 }
 
@@ -496,7 +577,7 @@ void run_output(ALCdevice *first)
             for (const click_request &c : clicks)
                 play_click_on(d, c);
             for (std::size_t k = 0; k < voices.size(); ++k) {
-                play_voice(voices[k], wants[k], d);
+                play_voice(voices[k], wants[k]);
                 if (voices[k].state == voice::sounding)
                     next = std::min(next, now + refill_every);
                 if (voices[k].state == voice::winding_down)

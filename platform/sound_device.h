@@ -27,7 +27,7 @@ sound_stream_handle open_sound_stream(const char *file);
 // A stream's position runs on the game's clock, whether or not a device is
 // there to hear it: it is where the stream would be.
 void play_sound_stream(sound_stream &s);    // from where it is; nothing at its end
-void pause_sound_stream(sound_stream &s);   // fades out over one mixing request, keeping the position
+void pause_sound_stream(sound_stream &s);   // fades out over 5 ms, keeping the position
 void rewind_sound_stream(sound_stream &s);  // back to the beginning, playing or not
 void set_sound_stream_repeat(sound_stream &s, bool repeat);
 void set_sound_stream_volume(sound_stream &s, float volume);  // 0.0 .. 1.0

@@ -40,8 +40,11 @@ constexpr auto sound_back_limit = 3s;
 constexpr auto click_every = 400ms;
 
 const char intro_file[] = "muz/muz1.kes";
+const char first_group_file[] = "muz/muz2.kes";
 constexpr auto solving_drag_hold = 60ms;
 constexpr auto group_track_heard = 2s;
+// The next level's curtain stops the group track at its step 500 of 600.
+constexpr auto next_level_start_heard = 6s;
 // A sound begins after this much digital silence.
 constexpr auto silence_before_sound = 50ms;
 // A track rises gently from silence: in its first millisecond, inside the
@@ -51,13 +54,17 @@ constexpr auto silence_before_sound = 50ms;
 constexpr double onset_span = 0.001;  // s
 constexpr double start_step_limit_db = -40;
 constexpr double music_test_span = 0.010;  // s, where a sound shows whether it is music
-// A fade's stop ramps its last level down to silence: no step at its
-// end, and over more than a sample or two. The output spreads a gain change
-// over one of its mixing chunks, which the server sets (about 20 ms here).
+// A fade's stop ramps its last level down to silence: in its last 10 ms
+// no step from one sample to the next beyond the music's own in the 20 ms
+// before (a cut from the level where a fade stops was up to -31 dBFS, the
+// music's own steps there -70 to -54), over more than a sample or two and
+// within 10 ms, however long a mixing chunk the server asks for (about
+// 20 ms here).
 constexpr double stop_span = 0.010;  // s
-constexpr double stop_step_limit_db = -60;
+constexpr double before_stop_span = 0.020;  // s
+constexpr double stop_step_margin_db = 1;
 constexpr double stop_ramp_at_least = 0.003;  // s
-constexpr double stop_ramp_limit = 0.025;  // s
+constexpr double stop_ramp_limit = 0.010;  // s
 constexpr double lag_search = 0.25;  // s, how far the intro's start is looked for
 // Muting and unmuting are heard within this, the output's queue included.
 constexpr double mute_heard_within = 0.25;  // s
@@ -345,12 +352,34 @@ testing::AssertionResult solve_first_level(session &s, int row)
     return wait_until(s, "the level-complete screen", screen_limit, pulsing);
 }
 
-// From the intro's start on the title, through its fade at the first level's
-// start, to the first group track's start on the solved level.
-TEST(sound_server, tracks_start_and_a_fade_stops_without_a_step)
+// The stop at the end of a track's fade: no step in its last 10 ms, and a
+// ramp to silence over a few milliseconds. The track started `started`
+// frames into the recording, give or take, and was last heard at `last`.
+void expect_a_clean_stop(const sound &heard, const sound &track, const char *name, long started, long last,
+                         const std::string &recording)
 {
-    sound intro;
+    const long stop = static_cast<long>(stop_span * heard.rate);
+    const long before = static_cast<long>(before_stop_span * heard.rate);
+    const double end_step = decibels(largest_step(heard, last - stop, last + 1));
+    const double own_step = decibels(largest_step(heard, last - stop - before, last - stop));
+    const long lag = track_lag(heard, track, started, last - stop, lag_search);
+    std::string trace;
+    const double ramp = stop_ramp(heard, track, lag, last, trace);
+    EXPECT_LE(end_step, own_step + stop_step_margin_db) << name << "'s stop, " << recording;
+    EXPECT_GE(ramp, stop_ramp_at_least) << name << ": a cut, not a ramp: " << trace;
+    EXPECT_LE(ramp, stop_ramp_limit) << name << ": " << trace;
+    std::cout << name << " stopped at " << double(last) / heard.rate << " s: largest step in its last 10 ms "
+              << end_step << " dBFS (before them " << own_step << "), ramp " << ramp * 1000 << " ms (" << trace << ")\n";
+}
+
+// From the intro's start on the title, through its fade at the first level's
+// start, to the first group track's start on the solved level and its fade
+// at the second level's start.
+TEST(sound_server, tracks_start_and_their_fades_stop_without_a_step)
+{
+    sound intro, group;
     ASSERT_TRUE(decode(intro_file, intro));
+    ASSERT_TRUE(decode(first_group_file, group));
     int row = -1;
     const std::vector<std::string> deal = solvable_deal(row);
     ASSERT_GE(row, 0);
@@ -363,6 +392,8 @@ TEST(sound_server, tracks_start_and_a_fade_stops_without_a_step)
     const double solving = seconds_heard(p);
     ASSERT_TRUE(solve_first_level(s, row));
     std::this_thread::sleep_for(group_track_heard);
+    ASSERT_TRUE(click_at(s, idle_point));
+    std::this_thread::sleep_for(next_level_start_heard);
     sound heard;
     ASSERT_TRUE(stop_recording(p, heard));
     hold_key(*s.display, "Escape");
@@ -386,20 +417,15 @@ TEST(sound_server, tracks_start_and_a_fade_stops_without_a_step)
                   << step << " dBFS\n";
     }
 
-    // The intro was stopped at the end of its fade, long before its end.
+    // The intro, played once, was stopped at the end of its fade long
+    // before its end; the group track, repeating, at the end of its own.
     const heard_span &faded = before_solving.back();
     const long intro_start = before_solving.front().from;
     ASSERT_LT(faded.to - intro_start, frames_in(intro) - heard.rate) << "the intro ran out before the level began";
-    const long stop = static_cast<long>(stop_span * heard.rate);
-    const double end_step = decibels(largest_step(heard, faded.to - stop, faded.to + 1));
-    const long lag = track_lag(heard, intro, intro_start, faded.to - stop, lag_search);
-    std::string trace;
-    const double ramp = stop_ramp(heard, intro, lag, faded.to, trace);
-    EXPECT_LE(end_step, stop_step_limit_db) << "the intro's stop, " << p.recording;
-    EXPECT_GE(ramp, stop_ramp_at_least) << "a cut, not a ramp: " << trace;
-    EXPECT_LE(ramp, stop_ramp_limit) << trace;
-    std::cout << "intro stopped at " << double(faded.to) / heard.rate << " s: largest step in its last 10 ms "
-              << end_step << " dBFS, ramp " << ramp * 1000 << " ms (" << trace << ")\n";
+    expect_a_clean_stop(heard, intro, "the intro", intro_start, faded.to, p.recording);
+    const heard_span &group_played = after_solving.front();
+    ASSERT_LT(group_played.to, frames_in(heard) - heard.rate) << "the group track still played; " << p.recording;
+    expect_a_clean_stop(heard, group, "the group track", group_played.from, group_played.to, p.recording);
 }
 
 testing::AssertionResult press_m(session &s, const sound_server &p, double &before, double &after)

@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -20,13 +18,11 @@
 
 #include "resources/audio.h"
 #include "support/stream_calls.h"
+#include "support/tone_file.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr unsigned tone_rate = 44100;
-constexpr unsigned tone_channels = 2;
 
 const audio_output_handle &test_device()
 {
@@ -43,36 +39,11 @@ std::string scratch_dir()
     return dir;
 }
 
-void put_little_endian(std::ofstream &out, std::uint32_t value, int bytes)
-{
-    for (int k = 0; k < bytes; ++k)
-        out.put(static_cast<char>(value >> (8 * k) & 0xFF));
-}
-
-// A quiet sine as 16-bit WAV under the game's own extension: the output has
-// to tell the format from the content.
+// A quiet sine under the game's own extension: the output has to tell the
+// format from the content.
 std::string tone_file(const std::string &stem, double seconds)
 {
-    std::string kes = scratch_dir() + "/" + stem + ".kes";
-    std::ofstream out(kes, std::ios::binary);
-    const std::uint32_t frames = static_cast<std::uint32_t>(seconds * tone_rate);
-    const std::uint32_t bytes = frames * tone_channels * 2;
-    out << "RIFF";
-    put_little_endian(out, 36 + bytes, 4);
-    out << "WAVEfmt ";
-    put_little_endian(out, 16, 4);
-    put_little_endian(out, 1, 2);
-    put_little_endian(out, tone_channels, 2);
-    put_little_endian(out, tone_rate, 4);
-    put_little_endian(out, tone_rate * tone_channels * 2, 4);
-    put_little_endian(out, tone_channels * 2, 2);
-    put_little_endian(out, 16, 2);
-    out << "data";
-    put_little_endian(out, bytes, 4);
-    for (std::uint32_t i = 0; i < frames; ++i)
-        for (unsigned c = 0; c < tone_channels; ++c)
-            put_little_endian(out, static_cast<std::uint16_t>(std::lround(3000 * std::sin(i * 2 * M_PI * 440 / tone_rate))), 2);
-    return kes;
+    return write_tone_file(scratch_dir() + "/" + stem + ".kes", seconds);
 }
 
 const std::string &long_tone()

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The music's life around main, seen from outside: each test runs this test
 // binary again as a child process, in the environment it needs, and the
-// child checks what its own static start-up made (or, at exit, released).
+// child checks what its own static start-up made (or, at exit, released),
+// or plays into an output whose every sample the parent then reads.
 #include <gtest/gtest.h>
 
 #include <AL/alc.h>
@@ -11,7 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -23,6 +27,7 @@
 #include "board/patterns.h"
 #include "resources/music.h"
 #include "support/headless.h"
+#include "support/tone_file.h"
 
 extern char **environ;
 
@@ -219,6 +224,98 @@ TEST(music_startup, at_exit_the_streams_go_before_the_device_in_reverse_order)
                                {"ALSOFT_DRIVERS=null", std::string(release_log_variable) + "=" + log});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(read_file(log), "finale\ngroup 5\ngroup 4\ngroup 3\ngroup 2\ngroup 1\nintro\ndevice\n");
+}
+
+// --- what a stop sounds like ----------------------------------------------------------
+
+// OpenAL's wave writer as the output, in 16-bit stereo at the tone's rate,
+// mixing in chunks of 4096 frames (93 ms): longer than any sound server's.
+constexpr int long_mixing_chunk = 4096;
+constexpr double stop_fade_limit = 0.010;       // s
+constexpr double stopped_tone_hertz = 330;      // a whole number of waves in the file, not in a quarter second
+constexpr double stopped_tone_seconds = 0.3;
+constexpr auto stopped_after = 450ms;           // gone round once, into the second pass
+constexpr float stopped_tone_volume = 0.5f;
+
+std::string wave_output_config(const std::string &dir)
+{
+    std::string path = dir + "/wave.conf";
+    std::ofstream(path) << "[general]\nfrequency = " << tone_rate << "\nchannels = stereo\nsample-type = int16\ndither = false\n"
+                        << "period_size = " << long_mixing_chunk << "\n[wave]\nfile = " << dir << "/heard.wav\n";
+    return path;
+}
+
+// The left channel of the wave writer's output.
+std::vector<std::int16_t> heard_left(const std::string &path)
+{
+    const std::string bytes = read_file(path);
+    std::vector<std::int16_t> left;
+    const std::size_t data = bytes.find("data");
+    if (data == std::string::npos)
+        return left;
+    for (std::size_t at = data + 8; at + 4 <= bytes.size(); at += 4)
+        left.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
+                                                 static_cast<unsigned char>(bytes[at + 1]) << 8));
+    return left;
+}
+
+// A repeating track stopped on its second pass: the sound goes on unbroken
+// into a fade to silence that takes no longer than 10 ms, although the
+// output mixes 93 ms at a time and a change of gain would take all of that.
+// A fade read from the wrong place in the file breaks the wave where it
+// begins: the tone has a whole number of waves in the file but not in one of
+// the output's quarter-second buffers.
+TEST(music_startup, a_stop_fades_out_within_ten_ms_however_long_the_mixing_chunk)
+{
+    if (in_child()) {
+        ASSERT_TRUE(audio_device);
+        const std::string tone = write_tone_file("tone.wav", stopped_tone_seconds, stopped_tone_hertz);
+        stream_handle s = open_stream_on(audio_device, tone.c_str());
+        ASSERT_TRUE(s);
+        setRepeat(s, true);
+        setVolume(s, stopped_tone_volume);
+        play(s);
+        std::this_thread::sleep_for(stopped_after);
+        stop(s);
+        std::this_thread::sleep_for(stopped_after);
+        return;
+    }
+    const std::string dir = scratch_dir() + "/stop";
+    mkdir(dir.c_str(), 0700);
+    child_result r = run_child("a_stop_fades_out_within_ten_ms_however_long_the_mixing_chunk", dir,
+                               {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + wave_output_config(dir)});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+
+    const std::vector<std::int16_t> heard = heard_left(dir + "/heard.wav");
+    const auto last = std::find_if(heard.rbegin(), heard.rend(), [](std::int16_t x) { return x != 0; });
+    ASSERT_NE(last, heard.rend()) << "nothing heard";
+    const long end = static_cast<long>(heard.rend() - last) - 1;  // the last sample heard
+    const long ms = tone_rate / 1000;
+    ASSERT_GT(end, 60 * ms);
+    const auto peak = [&](long from, long to) {
+        int p = 0;
+        for (long k = from; k < to; ++k)
+            p = std::max(p, std::abs(static_cast<int>(heard[k])));
+        return p;
+    };
+    const int level = peak(end - 50 * ms, end - 20 * ms);
+    EXPECT_GT(level, tone_amplitude * stopped_tone_volume / 4) << "the tone was not heard before its stop";
+
+    // The fade: from the last sample still at nine tenths of the level.
+    long full = end;
+    while (full > 0 && std::abs(heard[full]) < 0.9 * level)
+        --full;
+    const double fade = static_cast<double>(end - full) / tone_rate;
+    EXPECT_LE(fade, stop_fade_limit);
+
+    // Unbroken: no step between samples larger than the tone's own steepest.
+    const double steepest = level * 2 * M_PI * stopped_tone_hertz / tone_rate;
+    int largest_step = 0;
+    for (long k = end - 30 * ms; k <= end; ++k)
+        largest_step = std::max(largest_step, std::abs(heard[k] - heard[k - 1]));
+    EXPECT_LE(largest_step, 1.3 * steepest + 2) << "the fade does not continue the sound";
+    std::cout << "level " << level << ", fade " << fade * 1000 << " ms, largest step " << largest_step
+              << " (the tone's own " << steepest << ")\n";
 }
 
 }  // namespace
