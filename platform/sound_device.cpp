@@ -343,8 +343,8 @@ long read_fade_out(voice &v, long offset, bool repeat, std::vector<std::int16_t>
 // about to play, faded over a few milliseconds, is queued behind the rest
 // and the source jumps to it, at the same mixing request a gain change
 // would be heard in. The source moves on only while it mixes, so the fade
-// is read again if it moved while it was being made; the window left, from
-// the last look to the jump, is a few microseconds in a request of ten
+// is made again if it moved meanwhile; the window left, from the last look
+// to the jump, is two calls long, microseconds in a request of ten
 // milliseconds or more. False when the source was not playing or the jump
 // was refused.
 bool queue_stop_fade(voice &v, bool repeat)
@@ -356,9 +356,9 @@ bool queue_stop_fade(voice &v, bool repeat)
         if (source_state(v) != AL_PLAYING || offset >= v.queue_frames)
             return false;
         const long frames = read_fade_out(v, offset, repeat, pcm);
+        put_in_buffer(v, v.fade_buffer, pcm, frames);
         if (sample_offset(v) != offset && tries + 1 < stop_fade_tries)
             continue;
-        put_in_buffer(v, v.fade_buffer, pcm, frames);
         alSourceQueueBuffers(v.source, 1, &v.fade_buffer);
         alSourcei(v.source, AL_SAMPLE_OFFSET, static_cast<ALint>(v.queue_frames));
         v.queue_frames += frames;
