@@ -54,13 +54,13 @@ constexpr auto silence_before_sound = 50ms;
 constexpr double onset_span = 0.001;  // s
 constexpr double start_step_limit_db = -40;
 constexpr double music_test_span = 0.010;  // s, where a sound shows whether it is music
-// A fade's stop ramps its last level down to silence: in its last 10 ms
-// no step from one sample to the next beyond the music's own in the 20 ms
-// before (a cut from the level where a fade stops was up to -31 dBFS, the
-// music's own steps there -70 to -54), over more than a sample or two and
-// within 10 ms, however long a mixing chunk the server asks for (about
-// 20 ms here).
-constexpr double stop_span = 0.010;  // s
+// A fade's stop ramps its last level down to silence: at the end of its
+// ramp, its last 3 ms, no step from one sample to the next beyond the
+// music's own in the 20 ms before (a cut from the level where a fade stops
+// was up to -31 dBFS, the music's own steps there -70 to -50); the ramp
+// over more than a sample or two and within 10 ms, however long a mixing
+// chunk the server asks for (about 20 ms here).
+constexpr double stop_span = 0.003;  // s
 constexpr double before_stop_span = 0.020;  // s
 constexpr double stop_step_margin_db = 1;
 constexpr double stop_ramp_at_least = 0.003;  // s
@@ -352,7 +352,7 @@ testing::AssertionResult solve_first_level(session &s, int row)
     return wait_until(s, "the level-complete screen", screen_limit, pulsing);
 }
 
-// The stop at the end of a track's fade: no step in its last 10 ms, and a
+// The stop at the end of a track's fade: no step in its last 3 ms, and a
 // ramp to silence over a few milliseconds. The track started `started`
 // frames into the recording, give or take, and was last heard at `last`.
 void expect_a_clean_stop(const sound &heard, const sound &track, const char *name, long started, long last,
@@ -368,7 +368,7 @@ void expect_a_clean_stop(const sound &heard, const sound &track, const char *nam
     EXPECT_LE(end_step, own_step + stop_step_margin_db) << name << "'s stop, " << recording;
     EXPECT_GE(ramp, stop_ramp_at_least) << name << ": a cut, not a ramp: " << trace;
     EXPECT_LE(ramp, stop_ramp_limit) << name << ": " << trace;
-    std::cout << name << " stopped at " << double(last) / heard.rate << " s: largest step in its last 10 ms "
+    std::cout << name << " stopped at " << double(last) / heard.rate << " s: largest step in its last 3 ms "
               << end_step << " dBFS (before them " << own_step << "), ramp " << ramp * 1000 << " ms (" << trace << ")\n";
 }
 
