@@ -41,6 +41,8 @@ constexpr int stop_fade_tries = 3;  // reads of the source's place before the fa
 // taken up within a period of its asking; ten of them keep 100 ms queued
 // ahead of the speaker against a busy machine.
 constexpr const char *output_config = "[general]\nperiod_size = 440\nperiods = 10\n";
+constexpr auto output_queue = 100ms;   // those ten periods, when the library cannot tell its latency
+constexpr auto latency_limit = 500ms;  // an odd report never holds the game's exit up for long
 
 }  // namespace
 
@@ -74,6 +76,7 @@ struct voice
     long queue_frames = 0;   // frames in the source's queue
     enum { silent, sounding, winding_down } state = silent;
     unsigned starts = 0;
+    bool repeat = false;     // goes round to the file's start at its end
     bool file_done = false;  // a single play decoded to its end
     float gain = -1;
     clock_type::time_point wind_down_since;
@@ -161,7 +164,7 @@ ALenum format_of(int channels)
 
 // Up to `frames` frames from the file's current place into `pcm`, going
 // round to its start when the stream repeats; the frames read.
-long read_frames(voice &v, std::vector<std::int16_t> &pcm, long frames, bool repeat)
+long read_frames(voice &v, std::vector<std::int16_t> &pcm, long frames)
 {
     pcm.resize(static_cast<std::size_t>(frames) * v.channels);
     long got = 0;
@@ -173,7 +176,7 @@ long read_frames(voice &v, std::vector<std::int16_t> &pcm, long frames, bool rep
             looped = false;
             continue;
         }
-        if (!repeat || looped)
+        if (!v.repeat || looped)
             break;
         seek_sound_frame(*v.file, 0);
         looped = true;
@@ -188,16 +191,16 @@ void put_in_buffer(const voice &v, ALuint buffer, const std::vector<std::int16_t
 
 // Decodes into one buffer: up to a quarter second. False when nothing was
 // left to decode.
-bool fill(voice &v, ALuint buffer, bool repeat)
+bool fill(voice &v, ALuint buffer)
 {
     std::vector<std::int16_t> pcm;
     const long frames = static_cast<long>(buffer_seconds * v.rate);
-    const long got = read_frames(v, pcm, frames, repeat);
+    const long got = read_frames(v, pcm, frames);
     if (got == 0) {
         v.file_done = true;
         return false;
     }
-    if (got < frames && !repeat)
+    if (got < frames && !v.repeat)
         v.file_done = true;
     put_in_buffer(v, buffer, pcm, got);
     v.queue_frames += got;
@@ -242,7 +245,7 @@ void set_gain(voice &v, float gain)
     v.gain = gain;
 }
 
-void start_voice(voice &v, long frame, bool repeat, float volume)
+void start_voice(voice &v, long frame, float volume)
 {
     make_voice_objects(v);
     empty_queue(v);
@@ -250,7 +253,7 @@ void start_voice(voice &v, long frame, bool repeat, float volume)
     v.queue_from = frame;
     v.file_done = false;
     int queued = 0;
-    while (queued < queued_buffers && fill(v, v.buffers[queued], repeat))
+    while (queued < queued_buffers && fill(v, v.buffers[queued]))
         ++queued;
     set_gain(v, volume);
     if (queued == 0) {
@@ -294,7 +297,7 @@ void forget_played(voice &v, ALuint buffer)
 }
 
 // Puts the buffers the source has played back at the end of its queue.
-void refill(voice &v, bool repeat)
+void refill(voice &v)
 {
     ALint done = 0;
     alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &done);
@@ -302,7 +305,7 @@ void refill(voice &v, bool repeat)
         ALuint b = 0;
         alSourceUnqueueBuffers(v.source, 1, &b);
         forget_played(v, b);
-        if (fill(v, b, repeat))
+        if (fill(v, b))
             alSourceQueueBuffers(v.source, 1, &b);
     }
     // Starved (the machine stalled us for a second): play on from what is queued.
@@ -318,14 +321,14 @@ void refill(voice &v, bool repeat)
 
 // The source's next few milliseconds, from `offset` in its queue, read
 // again from the file and faded to silence.
-long read_fade_out(voice &v, long offset, bool repeat, std::vector<std::int16_t> &pcm)
+long read_fade_out(voice &v, long offset, std::vector<std::int16_t> &pcm)
 {
     long frame = v.queue_from + offset;
-    if (repeat && file_frames(v) > 0)
+    if (v.repeat && file_frames(v) > 0)
         frame %= file_frames(v);
     seek_sound_frame(*v.file, std::min(frame, file_frames(v)));
     const long frames = std::max(1L, std::lround(stop_fade_seconds * v.rate));
-    const long got = read_frames(v, pcm, frames, repeat);
+    const long got = read_frames(v, pcm, frames);
     std::fill(pcm.begin() + got * v.channels, pcm.end(), 0);
     for (long f = 0; f < frames; ++f) {
         const double gain = static_cast<double>(frames - 1 - f) / frames;
@@ -347,7 +350,7 @@ long read_fade_out(voice &v, long offset, bool repeat, std::vector<std::int16_t>
 // to the jump, is two calls long, microseconds in a request of ten
 // milliseconds or more. False when the source was not playing or the jump
 // was refused.
-bool queue_stop_fade(voice &v, bool repeat)
+bool queue_stop_fade(voice &v)
 {
     std::vector<std::int16_t> pcm;
     alGetError();
@@ -355,7 +358,7 @@ bool queue_stop_fade(voice &v, bool repeat)
         const ALint offset = sample_offset(v);
         if (source_state(v) != AL_PLAYING || offset >= v.queue_frames)
             return false;
-        const long frames = read_fade_out(v, offset, repeat, pcm);
+        const long frames = read_fade_out(v, offset, pcm);
         put_in_buffer(v, v.fade_buffer, pcm, frames);
         if (sample_offset(v) != offset && tries + 1 < stop_fade_tries)
             continue;
@@ -368,10 +371,10 @@ bool queue_stop_fade(voice &v, bool repeat)
 }
 
 // Fades the stream out and stops its source once the fade has played.
-void wind_down(voice &v, bool repeat)
+void wind_down(voice &v)
 {
     if (v.state == voice::sounding) {
-        if (queue_stop_fade(v, repeat)) {
+        if (queue_stop_fade(v)) {
             v.state = voice::winding_down;
             v.wind_down_since = clock_type::now();
             return;
@@ -404,17 +407,24 @@ wanted wanted_of(sound_stream &s, clock_type::time_point now)
     return w;
 }
 
+// A voice whose stream the game has let go fades out like a stopped one.
 void play_voice(voice &v, const wanted &w)
 {
+    if (!w.exists) {
+        if (v.state != voice::silent)
+            wind_down(v);
+        return;
+    }
+    v.repeat = w.repeat;
     if (w.play && !w.ran_out && (v.state != voice::sounding || v.starts != w.starts)) {
         v.starts = w.starts;
-        start_voice(v, w.frame, w.repeat, w.volume);
+        start_voice(v, w.frame, w.volume);
     } else if (w.play && v.state == voice::sounding) {
         set_gain(v, w.volume);
-        refill(v, w.repeat);
+        refill(v);
     } else if (!w.play && v.state != voice::silent) {
         set_gain(v, w.volume);
-        wind_down(v, w.repeat);
+        wind_down(v);
     }
 }
 
@@ -496,12 +506,13 @@ bool device_lost(const device_state &d)
     return connected == ALC_FALSE;
 }
 
-// New streams the game opened, and voices whose streams it let go.
+// New streams the game opened, and voices whose streams it let go, once
+// they have faded out.
 void follow_streams(std::vector<voice> &voices)
 {
     voices.erase(std::remove_if(voices.begin(), voices.end(),
                                 [](voice &v) {
-                                    if (!v.stream.expired())
+                                    if (!v.stream.expired() || v.state != voice::silent)
                                         return false;
                                     drop_voice_objects(v);
                                     return true;
@@ -521,6 +532,44 @@ void follow_streams(std::vector<voice> &voices)
     out().shared.streams.erase(std::remove_if(out().shared.streams.begin(), out().shared.streams.end(),
                                         [](const std::weak_ptr<sound_stream> &w) { return w.expired(); }),
                          out().shared.streams.end());
+}
+
+// How far the speaker is behind the mixing: what the library has handed
+// the sound server and the server has yet to play.
+std::chrono::nanoseconds output_latency(ALCdevice *device)
+{
+    ALCint64SOFT latency = 0;
+    if (alcIsExtensionPresent(device, "ALC_SOFT_device_clock"))
+        if (auto get = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT")))
+            get(device, ALC_DEVICE_LATENCY_SOFT, 1, &latency);
+    if (latency <= 0)
+        return output_queue;
+    return std::min<std::chrono::nanoseconds>(std::chrono::nanoseconds(latency), latency_limit);
+}
+
+bool any_winding_down(const std::vector<voice> &voices)
+{
+    return std::any_of(voices.begin(), voices.end(), [](const voice &v) { return v.state == voice::winding_down; });
+}
+
+// The game is leaving: what still sounds fades out as a stop does, and the
+// device stays open until the speaker has played the fades, for closing it
+// throws away what the server still holds, and the music would end in a cut.
+void fade_out_for_good(ALCdevice *device, std::vector<voice> &voices, bool muted)
+{
+    for (voice &v : voices)
+        if (v.state != voice::silent)
+            wind_down(v);
+    if (muted || !any_winding_down(voices))
+        return;
+    const auto give_up = clock_type::now() + wind_down_limit;
+    while (any_winding_down(voices) && clock_type::now() < give_up) {
+        std::this_thread::sleep_for(wind_down_watch);
+        for (voice &v : voices)
+            if (v.state == voice::winding_down)
+                wind_down(v);
+    }
+    std::this_thread::sleep_for(output_latency(device));
 }
 
 void run_output(ALCdevice *first)
@@ -592,8 +641,10 @@ void run_output(ALCdevice *first)
         out().wake.wait_until(lock, next, [] { return out().shared.quit || out().shared.poked; });
     }
     lock.unlock();
-    if (d.device)
+    if (d.device) {
+        fade_out_for_good(d.device, voices, muted);
         close_device(d, voices);
+    }
 }
 
 // Asks the library, which reads its settings once, for short mixing

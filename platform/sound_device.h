@@ -17,7 +17,8 @@ using sound_stream_handle = std::shared_ptr<sound_stream>;
 
 // Opens the device if there is one and starts the output thread.
 void start_sound_output();
-// Stops the thread and closes the device; streams still open fall silent.
+// Stops the thread and closes the device, once what still sounds has faded
+// out and reached the speaker: the game's end is no cut.
 void stop_sound_output();
 
 // A music file streamed to the output: decoded while it plays, a second

@@ -43,8 +43,6 @@ const char intro_file[] = "muz/muz1.kes";
 const char first_group_file[] = "muz/muz2.kes";
 constexpr auto solving_drag_hold = 60ms;
 constexpr auto group_track_heard = 2s;
-// The next level's curtain stops the group track at its step 500 of 600.
-constexpr auto next_level_start_heard = 6s;
 // A sound begins after this much digital silence.
 constexpr auto silence_before_sound = 50ms;
 // A track rises gently from silence: in its first millisecond, inside the
@@ -365,7 +363,7 @@ void expect_a_clean_stop(const sound &heard, const sound &track, const char *nam
     const long lag = track_lag(heard, track, started, last - stop, lag_search);
     std::string trace;
     const double ramp = stop_ramp(heard, track, lag, last, trace);
-    EXPECT_LE(end_step, own_step + stop_step_margin_db) << name << "'s stop, " << recording;
+    EXPECT_LE(end_step, own_step + stop_step_margin_db) << name << ": a step where it stops, " << recording;
     EXPECT_GE(ramp, stop_ramp_at_least) << name << ": a cut, not a ramp: " << trace;
     EXPECT_LE(ramp, stop_ramp_limit) << name << ": " << trace;
     std::cout << name << " stopped at " << double(last) / heard.rate << " s: largest step in its last 3 ms "
@@ -374,8 +372,9 @@ void expect_a_clean_stop(const sound &heard, const sound &track, const char *nam
 
 // From the intro's start on the title, through its fade at the first level's
 // start, to the first group track's start on the solved level and its fade
-// at the second level's start.
-TEST(sound_server, tracks_start_and_their_fades_stop_without_a_step)
+// at the second level's start; that level comes dealt as its goal, so the
+// track starts again, and the game is left while it plays.
+TEST(sound_server, tracks_start_and_stop_without_a_step_at_a_fade_and_at_the_games_end)
 {
     sound intro, group;
     ASSERT_TRUE(decode(intro_file, intro));
@@ -393,11 +392,15 @@ TEST(sound_server, tracks_start_and_their_fades_stop_without_a_step)
     ASSERT_TRUE(solve_first_level(s, row));
     std::this_thread::sleep_for(group_track_heard);
     ASSERT_TRUE(click_at(s, idle_point));
-    std::this_thread::sleep_for(next_level_start_heard);
-    sound heard;
-    ASSERT_TRUE(stop_recording(p, heard));
+    ASSERT_TRUE(wait_until(s, "the second level's banner over a fresh board", screen_limit,
+                           [](const image &i) { return shows_level_banner(i, 2) && !pulsing(i); }));
+    ASSERT_TRUE(wait_until(s, "the second level solved at once", screen_limit, pulsing));
+    std::this_thread::sleep_for(group_track_heard);
     hold_key(*s.display, "Escape");
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+    std::this_thread::sleep_for(settle);
+    sound heard;
+    ASSERT_TRUE(stop_recording(p, heard));
 
     // The click is a centred mono voice, the same on both channels; the
     // tracks are not.
@@ -423,9 +426,10 @@ TEST(sound_server, tracks_start_and_their_fades_stop_without_a_step)
     const long intro_start = before_solving.front().from;
     ASSERT_LT(faded.to - intro_start, frames_in(intro) - heard.rate) << "the intro ran out before the level began";
     expect_a_clean_stop(heard, intro, "the intro", intro_start, faded.to, p.recording);
-    const heard_span &group_played = after_solving.front();
-    ASSERT_LT(group_played.to, frames_in(heard) - heard.rate) << "the group track still played; " << p.recording;
-    expect_a_clean_stop(heard, group, "the group track", group_played.from, group_played.to, p.recording);
+    ASSERT_EQ(after_solving.size(), 2u) << "the group track not played twice; " << p.recording;
+    const heard_span &faded_group = after_solving.front(), &left = after_solving.back();
+    expect_a_clean_stop(heard, group, "the group track", faded_group.from, faded_group.to, p.recording);
+    expect_a_clean_stop(heard, group, "the group track as the game ends", left.from, left.to, p.recording);
 }
 
 testing::AssertionResult press_m(session &s, const sound_server &p, double &before, double &after)
