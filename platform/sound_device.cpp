@@ -14,7 +14,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -40,9 +39,14 @@ constexpr int stop_fade_tries = 3;  // reads of the source's place before the fa
 // Mixing periods of 440 frames (10 ms at 44.1 kHz): a click or a stop is
 // taken up within a period of its asking; ten of them keep 100 ms queued
 // ahead of the speaker against a busy machine.
-constexpr const char *output_config = "[general]\nperiod_size = 440\nperiods = 10\n";
-constexpr auto output_queue = 100ms;   // those ten periods, when the library cannot tell its latency
+constexpr int mixing_period_frames = 440;
+constexpr int mixing_periods = 10;
+constexpr int usual_output_rate = 44100;
+// How far the speaker is behind when the library cannot tell.
+constexpr auto output_queue = std::chrono::microseconds(1'000'000LL * mixing_period_frames * mixing_periods /
+                                                        usual_output_rate);
 constexpr auto latency_limit = 500ms;  // an odd report never holds the game's exit up for long
+constexpr int sample_bytes = 2;        // 16-bit samples throughout
 
 }  // namespace
 
@@ -186,7 +190,7 @@ long read_frames(voice &v, std::vector<std::int16_t> &pcm, long frames)
 
 void put_in_buffer(const voice &v, ALuint buffer, const std::vector<std::int16_t> &pcm, long frames)
 {
-    alBufferData(buffer, format_of(v.channels), pcm.data(), static_cast<ALsizei>(frames * v.channels * 2), v.rate);
+    alBufferData(buffer, format_of(v.channels), pcm.data(), static_cast<ALsizei>(frames * v.channels * sample_bytes), v.rate);
 }
 
 // Decodes into one buffer: up to a quarter second. False when nothing was
@@ -289,7 +293,7 @@ void forget_played(voice &v, ALuint buffer)
 {
     ALint bytes = 0;
     alGetBufferi(buffer, AL_SIZE, &bytes);
-    const long frames = bytes / (v.channels * 2);
+    const long frames = bytes / (v.channels * sample_bytes);
     v.queue_frames -= frames;
     v.queue_from += frames;
     if (file_frames(v) > 0)
@@ -443,7 +447,7 @@ void upload_click(device_state &d, const std::vector<std::int16_t> &pcm, int rat
             alSourceStop(s);
             alSourcei(s, AL_BUFFER, 0);
         }
-    alBufferData(d.click_buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2), rate);
+    alBufferData(d.click_buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sample_bytes), rate);
     for (ALuint &s : d.click_sources) {
         if (!s)
             alGenSources(1, &s);
@@ -668,8 +672,9 @@ library_settings prepare_library()
     s.fd = memfd_create("kesmora-openal", MFD_CLOEXEC);
     if (s.fd < 0)
         return s;
-    const std::size_t length = std::strlen(output_config);
-    if (write(s.fd, output_config, length) == static_cast<ssize_t>(length))
+    const std::string config = "[general]\nperiod_size = " + std::to_string(mixing_period_frames) +
+                               "\nperiods = " + std::to_string(mixing_periods) + "\n";
+    if (write(s.fd, config.data(), config.size()) == static_cast<ssize_t>(config.size()))
         s.set_conf = setenv("ALSOFT_CONF", ("/proc/self/fd/" + std::to_string(s.fd)).c_str(), 0) == 0;
     return s;
 }
