@@ -34,7 +34,7 @@ constexpr auto refill_every = 50ms;
 constexpr auto watch_every = 250ms;  // nothing playing: only whether the device is still there
 constexpr auto wind_down_watch = 5ms;
 constexpr auto wind_down_limit = 200ms;
-constexpr double stop_fade_seconds = 0.005;  // a stop's fade to silence, as short as the files' own edges
+constexpr double edge_fade_seconds = 0.005;  // a stop's fade out, or a start's in mid-track, as short as the files' own edges
 constexpr int stop_fade_tries = 3;  // reads of the source's place before the fade is queued anyway
 // Mixing periods of 440 frames (10 ms at 44.1 kHz): a click or a stop is
 // taken up within a period of its asking; ten of them keep 100 ms queued
@@ -193,9 +193,27 @@ void put_in_buffer(const voice &v, ALuint buffer, const std::vector<std::int16_t
     alBufferData(buffer, format_of(v.channels), pcm.data(), static_cast<ALsizei>(frames * v.channels * sample_bytes), v.rate);
 }
 
-// Decodes into one buffer: up to a quarter second. False when nothing was
-// left to decode.
-bool fill(voice &v, ALuint buffer)
+long edge_frames(const voice &v)
+{
+    return std::max(1L, std::lround(edge_fade_seconds * v.rate));
+}
+
+// Scales the first `frames` frames of `pcm` by a straight ramp: up from
+// silence, or down to it.
+void ramp(const voice &v, std::vector<std::int16_t> &pcm, long frames, bool up)
+{
+    for (long f = 0; f < frames; ++f) {
+        const double gain = static_cast<double>(up ? f : frames - 1 - f) / frames;
+        for (int c = 0; c < v.channels; ++c) {
+            std::int16_t &s = pcm[static_cast<std::size_t>(f * v.channels + c)];
+            s = static_cast<std::int16_t>(std::lround(s * gain));
+        }
+    }
+}
+
+// Decodes into one buffer: up to a quarter second, faded in when it starts
+// mid-track. False when nothing was left to decode.
+bool fill(voice &v, ALuint buffer, bool fade_in = false)
 {
     std::vector<std::int16_t> pcm;
     const long frames = static_cast<long>(buffer_seconds * v.rate);
@@ -206,6 +224,8 @@ bool fill(voice &v, ALuint buffer)
     }
     if (got < frames && !v.repeat)
         v.file_done = true;
+    if (fade_in)
+        ramp(v, pcm, std::min(got, edge_frames(v)), true);
     put_in_buffer(v, buffer, pcm, got);
     v.queue_frames += got;
     return true;
@@ -249,6 +269,9 @@ void set_gain(voice &v, float gain)
     v.gain = gain;
 }
 
+// From `frame`: a start anywhere but the file's own beginning, which rises
+// from silence, fades in. That is a resume, a return of the device, or a
+// play that the output took up a few milliseconds late.
 void start_voice(voice &v, long frame, float volume)
 {
     make_voice_objects(v);
@@ -257,7 +280,7 @@ void start_voice(voice &v, long frame, float volume)
     v.queue_from = frame;
     v.file_done = false;
     int queued = 0;
-    while (queued < queued_buffers && fill(v, v.buffers[queued]))
+    while (queued < queued_buffers && fill(v, v.buffers[queued], queued == 0 && frame > 0))
         ++queued;
     set_gain(v, volume);
     if (queued == 0) {
@@ -331,16 +354,10 @@ long read_fade_out(voice &v, long offset, std::vector<std::int16_t> &pcm)
     if (v.repeat && file_frames(v) > 0)
         frame %= file_frames(v);
     seek_sound_frame(*v.file, std::min(frame, file_frames(v)));
-    const long frames = std::max(1L, std::lround(stop_fade_seconds * v.rate));
+    const long frames = edge_frames(v);
     const long got = read_frames(v, pcm, frames);
     std::fill(pcm.begin() + got * v.channels, pcm.end(), 0);
-    for (long f = 0; f < frames; ++f) {
-        const double gain = static_cast<double>(frames - 1 - f) / frames;
-        for (int c = 0; c < v.channels; ++c) {
-            std::int16_t &s = pcm[static_cast<std::size_t>(f * v.channels + c)];
-            s = static_cast<std::int16_t>(std::lround(s * gain));
-        }
-    }
+    ramp(v, pcm, frames, false);
     return frames;
 }
 

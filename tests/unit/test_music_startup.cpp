@@ -226,7 +226,7 @@ TEST(music_startup, at_exit_the_streams_go_before_the_device_in_reverse_order)
     EXPECT_EQ(read_file(log), "finale\ngroup 5\ngroup 4\ngroup 3\ngroup 2\ngroup 1\nintro\ndevice\n");
 }
 
-// --- what a stop sounds like ----------------------------------------------------------
+// --- what a stop and a resume sound like ----------------------------------------------
 
 // OpenAL's wave writer as the output, in 16-bit stereo at the tone's rate,
 // mixing in chunks of 4096 frames (93 ms): longer than any sound server's.
@@ -236,6 +236,7 @@ constexpr double stopped_tone_hertz = 330;      // a whole number of waves in th
 constexpr double stopped_tone_seconds = 0.3;
 constexpr auto stopped_after = 450ms;           // gone round once, into the second pass
 constexpr float stopped_tone_volume = 0.5f;
+constexpr long heard_ms = tone_rate / 1000;     // frames
 
 std::string wave_output_config(const std::string &dir)
 {
@@ -259,6 +260,50 @@ std::vector<std::int16_t> heard_left(const std::string &path)
     return left;
 }
 
+// `test`, run as a child playing into the wave writer, and what it wrote.
+std::vector<std::int16_t> heard_from(const char *test)
+{
+    const std::string dir = scratch_dir() + "/" + test;
+    mkdir(dir.c_str(), 0700);
+    child_result r = run_child(test, dir, {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + wave_output_config(dir)});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    return heard_left(dir + "/heard.wav");
+}
+
+// The child's side: the tone repeating at half volume.
+stream_handle play_stopped_tone()
+{
+    const std::string tone = write_tone_file("tone.wav", stopped_tone_seconds, stopped_tone_hertz);
+    stream_handle s = open_stream_on(audio_device, tone.c_str());
+    setRepeat(s, true);
+    setVolume(s, stopped_tone_volume);
+    play(s);
+    return s;
+}
+
+int peak_of(const std::vector<std::int16_t> &heard, long from, long to)
+{
+    int p = 0;
+    for (long k = std::max(from, 0L); k < std::min(to, static_cast<long>(heard.size())); ++k)
+        p = std::max(p, std::abs(static_cast<int>(heard[k])));
+    return p;
+}
+
+int largest_step_of(const std::vector<std::int16_t> &heard, long from, long to)
+{
+    int step = 0;
+    for (long k = std::max(from, 1L); k < std::min(to, static_cast<long>(heard.size())); ++k)
+        step = std::max(step, std::abs(heard[k] - heard[k - 1]));
+    return step;
+}
+
+// The tone's own largest step from one sample to the next, at `level`,
+// with room for rounding: anything larger is a break in the wave.
+double unbroken_step(int level)
+{
+    return 1.3 * level * 2 * M_PI * stopped_tone_hertz / tone_rate + 2;
+}
+
 // A repeating track stopped on its second pass: the sound goes on unbroken
 // into a fade to silence that takes no longer than 10 ms, although the
 // output mixes 93 ms at a time and a change of gain would take all of that.
@@ -269,36 +314,19 @@ TEST(music_startup, a_stop_fades_out_within_ten_ms_however_long_the_mixing_chunk
 {
     if (in_child()) {
         ASSERT_TRUE(audio_device);
-        const std::string tone = write_tone_file("tone.wav", stopped_tone_seconds, stopped_tone_hertz);
-        stream_handle s = open_stream_on(audio_device, tone.c_str());
+        stream_handle s = play_stopped_tone();
         ASSERT_TRUE(s);
-        setRepeat(s, true);
-        setVolume(s, stopped_tone_volume);
-        play(s);
         std::this_thread::sleep_for(stopped_after);
         stop(s);
         std::this_thread::sleep_for(stopped_after);
         return;
     }
-    const std::string dir = scratch_dir() + "/stop";
-    mkdir(dir.c_str(), 0700);
-    child_result r = run_child("a_stop_fades_out_within_ten_ms_however_long_the_mixing_chunk", dir,
-                               {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + wave_output_config(dir)});
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
-
-    const std::vector<std::int16_t> heard = heard_left(dir + "/heard.wav");
+    const std::vector<std::int16_t> heard = heard_from("a_stop_fades_out_within_ten_ms_however_long_the_mixing_chunk");
     const auto last = std::find_if(heard.rbegin(), heard.rend(), [](std::int16_t x) { return x != 0; });
     ASSERT_NE(last, heard.rend()) << "nothing heard";
     const long end = static_cast<long>(heard.rend() - last) - 1;  // the last sample heard
-    const long ms = tone_rate / 1000;
-    ASSERT_GT(end, 60 * ms);
-    const auto peak = [&](long from, long to) {
-        int p = 0;
-        for (long k = from; k < to; ++k)
-            p = std::max(p, std::abs(static_cast<int>(heard[k])));
-        return p;
-    };
-    const int level = peak(end - 50 * ms, end - 20 * ms);
+    ASSERT_GT(end, 60 * heard_ms);
+    const int level = peak_of(heard, end - 50 * heard_ms, end - 20 * heard_ms);
     EXPECT_GT(level, tone_amplitude * stopped_tone_volume / 4) << "the tone was not heard before its stop";
 
     // The fade: from the last sample still at nine tenths of the level.
@@ -308,14 +336,46 @@ TEST(music_startup, a_stop_fades_out_within_ten_ms_however_long_the_mixing_chunk
     const double fade = static_cast<double>(end - full) / tone_rate;
     EXPECT_LE(fade, stop_fade_limit);
 
-    // Unbroken: no step between samples larger than the tone's own steepest.
-    const double steepest = level * 2 * M_PI * stopped_tone_hertz / tone_rate;
-    int largest_step = 0;
-    for (long k = end - 30 * ms; k <= end; ++k)
-        largest_step = std::max(largest_step, std::abs(heard[k] - heard[k - 1]));
-    EXPECT_LE(largest_step, 1.3 * steepest + 2) << "the fade does not continue the sound";
-    std::cout << "level " << level << ", fade " << fade * 1000 << " ms, largest step " << largest_step
-              << " (the tone's own " << steepest << ")\n";
+    const int step = largest_step_of(heard, end - 30 * heard_ms, end + 1);
+    EXPECT_LE(step, unbroken_step(level)) << "the fade does not continue the sound";
+    std::cout << "level " << level << ", fade " << fade * 1000 << " ms, largest step " << step << "\n";
+}
+
+// The same tone stopped and played again: it comes back where it was,
+// mid-wave, and rises from silence instead of jumping to its level.
+TEST(music_startup, a_track_played_again_after_a_stop_fades_in)
+{
+    if (in_child()) {
+        ASSERT_TRUE(audio_device);
+        stream_handle s = play_stopped_tone();
+        ASSERT_TRUE(s);
+        std::this_thread::sleep_for(stopped_after);
+        stop(s);
+        std::this_thread::sleep_for(stopped_after);
+        play(s);
+        std::this_thread::sleep_for(stopped_after);
+        return;
+    }
+    const std::vector<std::int16_t> heard = heard_from("a_track_played_again_after_a_stop_fades_in");
+    // The second sound: the first one after 50 ms of silence.
+    long onset = -1, quiet = 0;
+    bool heard_first = false;
+    for (long k = 0; k < static_cast<long>(heard.size()) && onset < 0; ++k) {
+        if (heard[k] == 0) {
+            ++quiet;
+            continue;
+        }
+        if (heard_first && quiet >= 50 * heard_ms)
+            onset = k;
+        heard_first = true;
+        quiet = 0;
+    }
+    ASSERT_GE(onset, 0) << "the tone was not heard again";
+    const int level = peak_of(heard, onset + 20 * heard_ms, onset + 60 * heard_ms);
+    EXPECT_GT(level, tone_amplitude * stopped_tone_volume / 4) << "the tone was not heard again at its level";
+    const int step = largest_step_of(heard, onset, onset + 10 * heard_ms);
+    EXPECT_LE(step, unbroken_step(level)) << "the tone jumps back in";
+    std::cout << "level " << level << ", largest step as it comes back " << step << "\n";
 }
 
 }  // namespace
