@@ -270,14 +270,18 @@ std::vector<std::int16_t> heard_from(const char *test)
     return heard_left(dir + "/heard.wav");
 }
 
-// The child's side: the tone repeating at half volume.
-stream_handle play_stopped_tone()
+// The child's side: the tone repeating at half volume, stopped on its
+// second pass, and a while of silence after.
+stream_handle play_and_stop_the_tone()
 {
     const std::string tone = write_tone_file("tone.wav", stopped_tone_seconds, stopped_tone_hertz);
     stream_handle s = open_stream_on(audio_device, tone.c_str());
     setRepeat(s, true);
     setVolume(s, stopped_tone_volume);
     play(s);
+    std::this_thread::sleep_for(stopped_after);
+    stop(s);
+    std::this_thread::sleep_for(stopped_after);
     return s;
 }
 
@@ -314,11 +318,7 @@ TEST(music_startup, a_stop_fades_out_within_ten_ms_however_long_the_mixing_chunk
 {
     if (in_child()) {
         ASSERT_TRUE(audio_device);
-        stream_handle s = play_stopped_tone();
-        ASSERT_TRUE(s);
-        std::this_thread::sleep_for(stopped_after);
-        stop(s);
-        std::this_thread::sleep_for(stopped_after);
+        ASSERT_TRUE(play_and_stop_the_tone());
         return;
     }
     const std::vector<std::int16_t> heard = heard_from("a_stop_fades_out_within_ten_ms_however_long_the_mixing_chunk");
@@ -347,11 +347,8 @@ TEST(music_startup, a_track_played_again_after_a_stop_fades_in)
 {
     if (in_child()) {
         ASSERT_TRUE(audio_device);
-        stream_handle s = play_stopped_tone();
+        stream_handle s = play_and_stop_the_tone();
         ASSERT_TRUE(s);
-        std::this_thread::sleep_for(stopped_after);
-        stop(s);
-        std::this_thread::sleep_for(stopped_after);
         play(s);
         std::this_thread::sleep_for(stopped_after);
         return;
