@@ -38,8 +38,10 @@ int main(int argc, char **argv)
         wait_while_right_button_held();
         run_level_loop();
     } catch (const leave_request &) {
-        release_system();
     }
+    // After the finale as after Esc: the window lets go of the library's
+    // input thread before the library closes the display under it.
+    release_system();
     return 0;
 }
 END_OF_MAIN()

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Leaving the game from every screen. The window's close request and Esc end
-// it at once, through the release sequence (status 0), with the progress file
-// as it was last saved; the X server going away ends it with status 1 and one
-// line on stderr, never by a signal.
+// it at once (Esc in the finale's crossing after the closing bars), through
+// the release sequence (status 0), with the progress file as it was last
+// saved; the X server going away ends it with status 1 and one line on
+// stderr, never by a signal.
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -23,6 +25,9 @@ constexpr auto shifting_time = 300ms;
 constexpr auto into_finale_curtain = 1s;
 constexpr auto into_crossing = 6s;
 constexpr int drag_distance = cell_size / 4;  // past the drag threshold
+// The pointer's way while the game leaves, a point every few milliseconds.
+constexpr auto pointer_step = 5ms;
+constexpr point pointer_path[] = {{200, 150}, {600, 150}, {600, 450}, {200, 450}};
 constexpr int saved_level = 3;
 constexpr int last_level_saved = level_count;
 
@@ -93,8 +98,9 @@ void PrintTo(const leave_case &c, std::ostream *out)
     *out << name_of(c);
 }
 
-// Every screen with every way out, but Esc in the finale's crossing: there
-// it ends the crossing and the closing bars follow (the whole-game test).
+// Every screen with every way out. Esc in the finale's crossing ends the
+// crossing, and the game then ends after the closing bars, the way it ends
+// when the crossing runs its course.
 std::vector<leave_case> leave_cases()
 {
     std::vector<leave_case> cases;
@@ -102,8 +108,7 @@ std::vector<leave_case> leave_cases()
                      screen::board, screen::shift, screen::level_complete, screen::finale_curtain,
                      screen::finale_crossing})
         for (way h : {way::close_request, way::escape, way::display_lost})
-            if (!(w == screen::finale_crossing && h == way::escape))
-                cases.push_back({w, h});
+            cases.push_back({w, h});
     return cases;
 }
 
@@ -185,6 +190,22 @@ testing::AssertionResult reach(session &s, screen w)
     return testing::AssertionSuccess();
 }
 
+// Waits for the game to end, the pointer going to and fro over the picture
+// meanwhile when the display is still there: a player's hand on the mouse
+// keeps the library's input thread busy while the game shuts down.
+game_exit wait_while_moving_pointer(session &s, bool move, std::chrono::steady_clock::time_point deadline)
+{
+    for (int step = 0;; ++step) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now), 0ms);
+        const game_exit e = wait_for_exit(*s.game, move ? std::min(left, pointer_step) : left);
+        if (e.finished || now >= deadline)
+            return e;
+        if (move)
+            move_pointer(*s.display, s.window, pointer_path[step % std::size(pointer_path)]);
+    }
+}
+
 class leaving : public testing::TestWithParam<leave_case>
 {
 };
@@ -212,8 +233,7 @@ TEST_P(leaving, ends_the_game_at_once_and_in_order)
         stop_server(*s.display);
         break;
     }
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
-    const game_exit e = wait_for_exit(*s.game, std::max(leave_limit - waited, std::chrono::milliseconds(0)));
+    const game_exit e = wait_while_moving_pointer(s, c.how != way::display_lost, asked + leave_limit);
     ASSERT_TRUE(e.finished) << "still running " << std::chrono::duration<double>(leave_limit).count()
                             << " s after the request";
     EXPECT_FALSE(e.signalled) << describe(e);
