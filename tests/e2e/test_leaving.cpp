@@ -27,7 +27,10 @@ constexpr auto into_crossing = 6s;
 constexpr int drag_distance = cell_size / 4;  // past the drag threshold
 // The pointer's way while the game leaves, a point every few milliseconds.
 constexpr auto pointer_step = 5ms;
-constexpr point pointer_path[] = {{200, 150}, {600, 150}, {600, 450}, {200, 450}};
+constexpr int path_left = screen_width / 4, path_right = screen_width - path_left;
+constexpr int path_top = screen_height / 4, path_bottom = screen_height - path_top;
+constexpr point pointer_path[] = {{path_left, path_top}, {path_right, path_top}, {path_right, path_bottom},
+                                  {path_left, path_bottom}};
 constexpr int saved_level = 3;
 constexpr int last_level_saved = level_count;
 
