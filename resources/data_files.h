@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The pictures and fonts the game reads, by their names in its folder.
+// The pictures, fonts and text the game reads, by their names in its folder.
 #pragma once
 
 constexpr char title_picture_file[] = "grafika/kes_wstep.bmp";
@@ -11,3 +11,6 @@ constexpr char pointer_file[] = "grafika/kes_strzalka.bmp";
 constexpr char font_f12_file[] = "grafika/F12.pcx";
 constexpr char font_f16_file[] = "grafika/F16.pcx";
 constexpr char font_f18_file[] = "grafika/F18.pcx";
+
+// The title's and rules page's lines.
+constexpr char text_file[] = "tekst.txt";

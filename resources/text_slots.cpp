@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "platform/regular_file.h"
+#include "resources/data_files.h"
 
 std::string text_slots[text_slot_count];
 
-constexpr char text_file[] = "tekst.txt";
 // Ctrl-Z ends a text file, as on the system the text file comes from.
 constexpr char end_of_text = 26;
 

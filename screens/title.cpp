@@ -112,9 +112,16 @@ static bool on_or_inside_frame(const mouse_state &m)
            m.y >= continue_frame_top_left.y && m.y <= continue_frame_bottom_right.y;
 }
 
+point continue_label_at(FONT *f, const char *label)
+{
+    const int frame_span = continue_frame_top_left.x + continue_frame_bottom_right.x + 1;
+    return {(frame_span - text_length(f, label)) / 2, continue_label_y};
+}
+
 void wait_next_button()
 {
-    print_shadowed(screen, continue_label, continue_label_at, continue_label_colour);
+    const char *label = current_language->continue_label.text;
+    print_shadowed(screen, label, continue_label_at(font_f16, label), continue_label_colour);
     draw_continue_frame(continue_frame_colour);
     forget_presses();
     bool lit = false;

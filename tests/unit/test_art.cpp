@@ -150,8 +150,8 @@ double weakest_contrast(BITMAP *picture, const region &area, rgb text)
 
 // The title lines keep within x 200..600 and the rules lines end by x 700,
 // where the pictures keep their ground dark.
-constexpr int title_right = 600;
-constexpr int rules_right = 700;
+constexpr int title_right = title_lines_right;
+constexpr int rules_right = rules_lines_right;
 const region title_text_area{title_lines_at.x, title_line_y(1), title_right - title_lines_at.x + 1,
                              title_line_y(title_line_count) + title_line_step - title_line_y(1) + 1};
 const region rules_text_area{rules_lines_at.x, rules_lines_at.y, rules_right - rules_lines_at.x + 1,
@@ -534,7 +534,7 @@ TEST_F(art, title_and_rules_font_fits_its_lines)
 
 TEST_F(art, continue_label_sits_inside_its_frame)
 {
-    const ink_box ink = ink_of(f16, continue_label, continue_label_at);
+    const ink_box ink = ink_of(f16, "DALEJ", continue_label_at(f16, "DALEJ"));
     ASSERT_GT(ink.pixels, 0);
     EXPECT_GT(ink.x0, continue_frame_top_left.x);
     EXPECT_GT(ink.y0, continue_frame_top_left.y);
@@ -655,7 +655,7 @@ TEST_F(art, text_contrasts_with_the_picture_beneath)
     const place places[] = {
         {"title lines", title, title_text_area, title_line_colour},
         {"rules lines", title, rules_text_area, rules_text_colour},
-        {"DALEJ", title, bounding(text_rect(f16, continue_label, continue_label_at), continue_interior),
+        {"DALEJ", title, bounding(text_rect(f16, "DALEJ", continue_label_at(f16, "DALEJ")), continue_interior),
          continue_label_colour},
         {"remaining count", game_picture,
          bounding(text_rect(f18, "45", count_text_wide), text_rect(f18, "8", count_text_narrow)),

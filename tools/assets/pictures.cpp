@@ -13,10 +13,9 @@
 // Where the title screens print: the title and rules lines fill most of the
 // middle, "DALEJ" sits below them. The scene keeps these dark; its bright
 // things (moon, lit windows, rim light) stay around the edges.
-constexpr double rules_right = 700;  // the longest rules line ends before it
-static const box rules_box{rules_lines_at.x - 8.0, rules_lines_at.y - 6.0, rules_right + 8,
+static const box rules_box{rules_lines_at.x - 8.0, rules_lines_at.y - 6.0, rules_lines_right + 8.0,
                            rules_lines_at.y + double(rules_line_step) * rules_line_count + 6};
-static const box continue_box{continue_frame_top_left.x - 10.0, continue_label_at.y - 8.0,
+static const box continue_box{continue_frame_top_left.x - 10.0, continue_label_y - 8.0,
                               continue_frame_bottom_right.x + 10.0, continue_frame_bottom_right.y + 8.0};
 
 static void title_sky(cairo_t *cr, random_stream &rnd)
