@@ -9,6 +9,8 @@
 #include "platform/loading.h"
 #include "platform/picture_check.h"
 #include "resources/data_files.h"
+#include "resources/language_files.h"
+#include "resources/text_slots.h"
 #include "resources/levels.h"
 
 namespace {
@@ -101,6 +103,22 @@ bool level_numbers_fit(FONT *f)
     return true;
 }
 
+// The first of another language's files that is missing or damaged, or
+// nothing: its sprite sheet whole and of the home language's size, so that
+// one takes the other's place, and its text file sound.
+std::string language_fault(const language_table &l, const picture_size &home_sheet)
+{
+    const std::string sheet = language_file(l, sprite_sheet_file);
+    picture_size size;
+    if (!picture_file_is_whole(sheet.c_str(), size) || size.width != home_sheet.width ||
+        size.height != home_sheet.height)
+        return sheet;
+    const std::string text = language_file(l, text_file);
+    if (!text_file_is_sound(text))
+        return text;
+    return "";
+}
+
 }  // namespace
 
 void check_pictures()
@@ -114,6 +132,23 @@ void check_pictures()
             fail_startup(what.c_str(), use.file);
         }
     }
+}
+
+void check_languages()
+{
+    picture_size home_sheet;
+    picture_file_is_whole(sprite_sheet_file, home_sheet);  // whole: check_pictures() passed
+    for (const language_table *l : languages()) {
+        if (l == &home_language())
+            continue;
+        if (const std::string file = language_fault(*l, home_sheet); !file.empty())
+            refuse_language(*l, file);
+    }
+    if (language_usable(*current_language))
+        return;
+    const language_table &chosen = *current_language;
+    current_language = &home_language();
+    report_refused_language(chosen);
 }
 
 void check_fonts()

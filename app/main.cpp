@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/presenter.h"
 #include "resources/folder_lock.h"
+#include "resources/languages.h"
 #include "resources/progress.h"
 #include "screens/title.h"
 
@@ -25,7 +26,9 @@ int main(int argc, char **argv)
     if (!lock_game_folder())
         fail_startup("another game is already running in this folder", nullptr);
     load_progress();
-    const settings chosen = with_command_line(load_settings(), options);
+    const settings kept = load_settings();
+    const settings chosen = with_command_line(kept, options);
+    current_language = chosen_language(options, kept, desktop_locale_variables());
     request_scale(chosen.scale);
     request_fullscreen(chosen.fullscreen);
     init_system();

@@ -16,6 +16,7 @@
 #include "platform/presenter.h"
 #include "platform/window.h"
 #include "resources/data_files.h"
+#include "resources/languages.h"
 #include "resources/settings.h"
 #include "resources/text_slots.h"
 
@@ -58,8 +59,9 @@ void init_system()
     row_strip = make_bitmap(board_width + 1, cell_size);
     column_strip = make_bitmap(cell_size, board_height + 1);
     check_pictures();
+    check_languages();
     background = load_picture(title_picture_file);
-    sprite_sheet = load_picture(sprite_sheet_file);
+    sprite_sheet = load_picture(language_file(*current_language, sprite_sheet_file).c_str());
     watch_mute_toggle();
     // Fullscreen or not, as last chosen in a game, is kept for the next.
     on_fullscreen_toggled = [] { keep_fullscreen(fullscreen_shown()); };

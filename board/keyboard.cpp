@@ -119,11 +119,19 @@ void reset_board_keys()
     held_slide_key = 0;
 }
 
-bool go_on_key_pressed()
+page_keys take_page_keys()
 {
     key_press k;
-    bool go_on = false;
-    while (take_key_press(k))
-        go_on = go_on || std::find(std::begin(go_on_keys), std::end(go_on_keys), k.scancode) != std::end(go_on_keys);
-    return go_on;
+    page_keys asked;
+    while (take_key_press(k)) {
+        asked.go_on = asked.go_on ||
+                      std::find(std::begin(go_on_keys), std::end(go_on_keys), k.scancode) != std::end(go_on_keys);
+        asked.language = asked.language || (k.scancode == key_language && !k.ctrl);
+    }
+    return asked;
+}
+
+bool go_on_key_pressed()
+{
+    return take_page_keys().go_on;
 }

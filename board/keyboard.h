@@ -12,5 +12,13 @@ void repeat_key_slide();
 // Forgets the held slide, for a level's start.
 void reset_board_keys();
 
+// What the keys pressed since presses were last taken or forgotten ask of a
+// waiting page: to go on (Enter or Space), for the next language (L).
+struct page_keys
+{
+    bool go_on = false;
+    bool language = false;
+};
+page_keys take_page_keys();
 // Enter or Space was pressed since presses were last taken or forgotten.
 bool go_on_key_pressed();

@@ -15,6 +15,8 @@ constexpr int key_undo_with_ctrl = KEY_Z;  // with Ctrl and Shift it redoes
 constexpr int key_redo_with_ctrl = KEY_Y;
 // What a click on "DALEJ" or on the level-complete screen does.
 constexpr int go_on_keys[] = {KEY_ENTER, KEY_ENTER_PAD, KEY_SPACE};
+// On the title and the rules page: the next language.
+constexpr int key_language = KEY_L;
 
 // Answered on every screen, by the platform layer itself.
 constexpr int key_leave = KEY_ESC;

@@ -27,4 +27,10 @@ constexpr std::size_t text_line_limit = 800;
 
 extern std::string text_slots[text_slot_count];
 
+// Fills the slots from the current language's text file; a missing file
+// leaves them empty.
 void load_text_slots();
+
+// A text file the game can show: a regular file, within the limit, all of it
+// UTF-8.
+bool text_file_is_sound(const std::string &path);

@@ -9,6 +9,7 @@
 #include "platform/loading.h"
 #include "platform/input.h"
 #include "platform/mute_mark.h"
+#include "resources/languages.h"
 #include "resources/music.h"
 #include "screens/curtain.h"
 
@@ -38,7 +39,7 @@ void draw_crossing(int p)
         draw_sprite_region(screen, finale_caption_sprite, finale_caption_at);
     if (p == hint_position)
         textprintf_ex(screen, font_f12, esc_hint_at.x, esc_hint_at.y, make_colour(esc_hint_colour), -1, "%s",
-                      esc_hint);
+                      current_language->escape_hint.text);
     masked_blit(background, back_buffer, 0, crossing_band_y, 0, crossing_band_y, screen_width,
                 crossing_band_height);
     draw_sprite_region(back_buffer, finale_figure_sprite, {crossing_start_x - p, crossing_band_y});

@@ -19,7 +19,6 @@ constexpr point foreground_strip_at{2, crossing_band_y};
 constexpr int caption_position = 80;
 constexpr point finale_caption_at{340, 200};
 constexpr int hint_position = 140;
-constexpr char esc_hint[] = "ESC to wyjscie z gry";
 constexpr point esc_hint_at{340, 235};
 constexpr rgb esc_hint_colour{166, 144, 44};
 

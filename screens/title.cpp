@@ -15,6 +15,8 @@
 #include "platform/input.h"
 #include "platform/mute_mark.h"
 #include "resources/data_files.h"
+#include "resources/language_files.h"
+#include "resources/settings.h"
 #include "resources/music.h"
 #include "resources/text_slots.h"
 #include "screens/curtain.h"
@@ -41,16 +43,57 @@ static void print_shadowed(BITMAP *target, const std::string &text, point at, rg
     print_text(target, text, at, colour);
 }
 
+// L on the title or the rules page: the next language, kept for the next
+// game; false when its files were refused at start-up.
+static bool switch_to_next_language()
+{
+    const language_table &next = next_language();
+    if (&next == current_language)
+        return false;
+    if (!language_usable(next)) {
+        report_refused_language(next);
+        return false;
+    }
+    switch_language(next);
+    keep_language(&next);
+    return true;
+}
+
+// The title's lines into back_buffer, over the title picture.
+static void print_title_lines()
+{
+    text_slots[credit_slot] = current_language->credit.text;
+    blit(background, back_buffer, title_lines_at.x, title_line_y(1), title_lines_at.x, title_line_y(1),
+         screen_width - title_lines_at.x, title_line_step * title_line_count);
+    for (int s = 1; s <= title_line_count; ++s)
+        print_text(back_buffer, text_slots[s], {title_lines_at.x, title_line_y(s)}, title_line_colour);
+}
+
+// The title's lines in another language at once: as far as they were typed,
+// lines 1 .. s - 1 whole and line s up to column x.
+static void show_typed_lines(int s, int x)
+{
+    print_title_lines();
+    const int top = title_line_y(1);
+    blit(back_buffer, screen, title_lines_at.x, top, title_lines_at.x, top, screen_width - title_lines_at.x,
+         title_line_y(s) - top);
+    blit(back_buffer, screen, title_lines_at.x, title_line_y(s), title_lines_at.x, title_line_y(s),
+         x - title_lines_at.x, title_line_step);
+    draw_mute_mark(top, title_line_y(s) + title_line_step - top);
+}
+
 // Uncovers one line of back_buffer on the screen from left to right, as if
-// typed: only 13 columns per byte (plus the strip's width) ever get there,
-// and never past the screen's right edge, however long the line.
+// typed: only 13 columns per character (plus the strip's width) ever get
+// there, and never past the screen's right edge, however long the line.
 static void type_title_line(int s)
 {
     const int y = title_line_y(s);
-    const int steps = std::min(reveal_steps_per_byte * static_cast<int>(text_slots[s].size()),
+    const int steps = std::min(reveal_steps_per_char * ustrlen(text_slots[s].c_str()),
                                screen_width - title_lines_at.x);
     for (int j = 0; j < steps; ++j) {
         const int x = title_lines_at.x + j;
+        if (take_page_keys().language && switch_to_next_language())
+            show_typed_lines(s, x);
         blit(back_buffer, screen, x, y, x, y, reveal_strip_width, title_line_step);
         pause_for(typing_pause_ms);
     }
@@ -72,26 +115,35 @@ void play_title_sequence()
     draw_sprite_region(screen, heading_sprite, title_heading_at);
     pause_for(title_pause_ms);
 
-    text_slots[credit_slot] = credit_line;
-    for (int s = 1; s <= title_line_count; ++s)
-        print_text(back_buffer, text_slots[s], {title_lines_at.x, title_line_y(s)}, title_line_colour);
+    print_title_lines();
     for (int s = 1; s <= title_line_count; ++s)
         type_title_line(s);
     pause_for(title_pause_ms);
 
     show_pointer();
-    wait_next_button();
+    while (!wait_next_button())
+        show_typed_lines(title_line_count + 1, title_lines_at.x);
 }
 
-void show_rules_page()
+// The rules page over the title picture, into next_frame.
+static void draw_rules_page()
 {
     blit(background, next_frame, 0, 0, 0, 0, screen_width, screen_height);
     for (int i = 0; i < rules_line_count; ++i)
         print_shadowed(next_frame, text_slots[rules_first_slot + i],
                        {rules_lines_at.x, rules_lines_at.y + rules_line_step * i}, rules_text_colour);
+}
+
+void show_rules_page()
+{
+    draw_rules_page();
     run_curtain(rules_curtain_colour, rules_curtain_delay_ms, nullptr);
     pause_for(rules_pause_ms);
-    wait_next_button();
+    while (!wait_next_button()) {
+        draw_rules_page();
+        blit(next_frame, screen, 0, 0, 0, 0, screen_width, screen_height);
+        draw_mute_mark(0, screen_height);
+    }
 }
 
 static void draw_continue_frame(rgb colour)
@@ -118,8 +170,12 @@ point continue_label_at(FONT *f, const char *label)
     return {(frame_span - text_length(f, label)) / 2, continue_label_y};
 }
 
-void wait_next_button()
+bool wait_next_button()
 {
+    // The label of a language left behind goes with the frame.
+    const point corner = continue_frame_top_left;
+    blit(background, screen, corner.x, continue_label_y, corner.x, continue_label_y,
+         continue_frame_bottom_right.x - corner.x + 1, continue_frame_bottom_right.y - continue_label_y + 1);
     const char *label = current_language->continue_label.text;
     print_shadowed(screen, label, continue_label_at(font_f16, label), continue_label_colour);
     draw_continue_frame(continue_frame_colour);
@@ -136,10 +192,16 @@ void wait_next_button()
             draw_continue_frame(continue_frame_colour);
             lit = false;
         }
-        if ((inside_frame(m) && m.b == 1) || go_on_key_pressed())
+        if (inside_frame(m) && m.b == 1)
             break;
+        const page_keys keys = take_page_keys();
+        if (keys.go_on)
+            break;
+        if (keys.language && switch_to_next_language())
+            return false;
         pause_for(button_poll_ms);
     }
     pause_for(button_poll_ms);
     play_click(click_volume_full, click_pitch_normal);
+    return true;
 }

@@ -16,9 +16,9 @@ constexpr point title_lines_at{200, 125};
 constexpr int title_line_step = 25;
 constexpr rgb title_line_colour{200, 180, 80};
 // The typing reveal uncovers a 5-column strip per step, one column further
-// each time, 13 steps per byte of the line.
+// each time, 13 steps per character of the line.
 constexpr int reveal_strip_width = 5;
-constexpr int reveal_steps_per_byte = 13;
+constexpr int reveal_steps_per_char = 13;
 
 // The title's lines end before this column: past it the picture's moon and
 // lit windows would show through the text.
@@ -52,6 +52,10 @@ constexpr rgb continue_frame_lit_colour{20, 200, 20};
 // Where a continue label printed in `f` stands, centred in the frame.
 point continue_label_at(FONT *f, const char *label);
 
+// The opening screens; L on them switches the language at once.
 void play_title_sequence();
 void show_rules_page();
-void wait_next_button();
+// Draws the continue button on the screen and waits on it: true once it is
+// clicked (or Enter or Space pressed), false when L has just switched the
+// language and the page has to be drawn again in it.
+bool wait_next_button();

@@ -12,6 +12,7 @@
 #include "expected_look.h"
 #include "game_screen.h"
 #include "progress_file.h"
+#include "resources/languages.h"
 #include "resources/levels.h"
 #include "screens/finale.h"
 #include "screens/level_complete.h"
@@ -156,7 +157,7 @@ TEST(fullscreen, f11_during_the_finale_keeps_its_crossing_and_esc_still_ends_it)
     ASSERT_TRUE(click_at(s, idle_point));
 
     const look caption = sprite_look(finale_caption_sprite, finale_caption_at);
-    const look hint = text_look("grafika/F12.pcx", esc_hint_at, esc_hint_colour, esc_hint);
+    const look hint = text_look("grafika/F12.pcx", esc_hint_at, esc_hint_colour, home_language().escape_hint.text);
     auto caption_shown = [&](const image &p) { return bool(shows_look(p, caption, "the caption")); };
     image seen;
     ASSERT_TRUE(wait_until(s, "the finale's caption", caption_limit, caption_shown, &seen));

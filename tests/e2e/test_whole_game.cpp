@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "player.h"
+#include "resources/languages.h"
 #include "resources/levels.h"
 #include "resources/progress.h"
 #include "screens/finale.h"
@@ -57,7 +58,7 @@ testing::AssertionResult watch_finale(session &s)
 {
     const auto start = clock_type::now();
     const look caption = sprite_look(finale_caption_sprite, finale_caption_at);
-    const look hint = text_look("grafika/F12.pcx", esc_hint_at, esc_hint_colour, esc_hint);
+    const look hint = text_look("grafika/F12.pcx", esc_hint_at, esc_hint_colour, home_language().escape_hint.text);
     image seen;
     auto caption_shown = [&](const image &p) { return bool(shows_look(p, caption, "the caption")); };
     if (auto shown = wait_until(s, "the finale's caption", caption_limit, caption_shown, &seen); !shown)

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "raster.h"
+#include "resources/languages.h"
+#include "text_check.h"
 #include "typefaces.h"
 
 // The colour of the board's grid: the gap round every tile's rounded face,
@@ -26,7 +28,7 @@ picture draw_finale_picture(const picture &game_picture);
 // The sprite sheet. The pictures the sprites land on serve as mattes for
 // their antialiased edges.
 void draw_tile_strip(picture &sheet);
-picture draw_sprite_sheet(const typefaces &type, const picture &game_picture);
+picture draw_sprite_sheet(const typefaces &type, const picture &game_picture, const language_table &words);
 
 // One tile of a colour, face and emblem, over 0 .. cell_size in the current
 // user space.
@@ -37,10 +39,10 @@ void write_icons(const std::string &dir);
 
 picture draw_pointer();
 
-// F12, F16 and F18 into a directory.
-void write_bitmap_fonts(const std::string &dir);
+// F12, F16 and F18 into a directory; what the game will print with them.
+bitmap_fonts write_bitmap_fonts(const std::string &dir);
 
 std::vector<short> synthesize_click(int rate);
 
-// The whole of tekst.txt, CR LF line ends.
-std::string game_text();
+// The whole of a language's tekst.txt, UTF-8 with CR LF line ends.
+std::string game_text(const language_table &words);

@@ -9,6 +9,7 @@
 
 #include "assets.h"
 #include "file_formats.h"
+#include "text_check.h"
 #include "typefaces.h"
 
 // Mono bitmap fonts in the layout Allegro grabs glyphs from: an 8-bit image
@@ -125,8 +126,9 @@ static indexed_picture lay_out_boxes(const font_spec &s, const std::vector<glyph
     return p;
 }
 
-void write_bitmap_fonts(const std::string &dir)
+bitmap_fonts write_bitmap_fonts(const std::string &dir)
 {
+    bitmap_fonts written;
     FT_Library library;
     if (FT_Init_FreeType(&library) != 0)
         throw std::runtime_error("cannot start FreeType");
@@ -140,6 +142,11 @@ void write_bitmap_fonts(const std::string &dir)
             glyphs.push_back(make_glyph(face, s, ch));
         write_pcx(dir + "/" + s.file_name, lay_out_boxes(s, glyphs));
         FT_Done_Face(face);
+        bitmap_font_metrics &m = written[s.file_name];
+        m.first = first_char;
+        for (const glyph_box &g : glyphs)
+            m.advances.push_back(g.width);
     }
     FT_Done_FreeType(library);
+    return written;
 }

@@ -1,21 +1,46 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 
 #include "art.h"
 #include "assets.h"
 #include "screens/finale.h"
 #include "screens/level_complete.h"
 #include "sprite_parts.h"
+#include "text_check.h"
 
-// The game's words, set in DejaVu: the "KESMORA" logotype, the completion
-// banner and caption, the finale's closing word.
+// The game's words, set in DejaVu: the "KESMORA" logotype, and in each
+// language the completion banner and caption and the finale's closing word.
 
 constexpr rgb flat_night{15, 20, 36};  // between the two grounds the heading sits on
 
 static void fit_size(cairo_t *cr, word_style &s, const char *text, double width)
 {
     s.size *= width / word_width(cr, s, text);
+}
+
+// How much a language's word must be scaled to fill `width`. Below this
+// share of its designed size a word no longer reads as a cheer or a
+// caption: the build stops and names it.
+constexpr double least_word_scale = 0.6;
+
+static double scale_to_fill(cairo_t *cr, const word_style &s, const table_text &text, double width)
+{
+    const double scale = width / word_width(cr, s, text.text);
+    if (scale < least_word_scale)
+        throw std::runtime_error(
+            at_line(text, std::string("\"") + text.text + "\" needs a smaller type than its picture allows"));
+    return scale;
+}
+
+// A word longer than its designed width is set smaller to fit; a short one
+// keeps its size.
+static void shrink_to_fit(cairo_t *cr, word_style &s, const table_text &text, double width)
+{
+    s.size *= std::min(1.0, scale_to_fill(cr, s, text, width));
 }
 
 void draw_heading(picture &sheet, const typefaces &type)
@@ -59,14 +84,19 @@ static void ribbon(cairo_t *cr, const region &r)
     }
 }
 
-void draw_banner(picture &sheet, const typefaces &type)
+// The cheer stands between the two stars, 150 pixels either side of the
+// middle, with room for their points.
+constexpr double banner_word_width = 2 * 150 - 2 * 18;
+
+void draw_banner(picture &sheet, const typefaces &type, const table_text &word)
 {
     const region &r = banner_sprite;
     drawing d = start_drawing(r.w, r.h);
     cairo_t *cr = d.cr;
     ribbon(cr, r);
     word_style s{type.serif_bold, 52, gold_light, {196, 136, 36}, ink, 3, 4};
-    draw_word_centred(cr, s, "BRAWO!", r.w / 2.0, (10 + r.h - 12) / 2.0);
+    shrink_to_fit(cr, s, word, banner_word_width);
+    draw_word_centred(cr, s, word.text, r.w / 2.0, (10 + r.h - 12) / 2.0);
     for (double dx : {-150.0, 150.0}) {
         const double cy = (10 + r.h - 12) / 2.0;
         star_path(cr, r.w / 2.0 + dx, cy, 9, 3.6, 4, 0);
@@ -147,9 +177,12 @@ static void widen_thin_strokes(picture &p, const region &r)
         }
 }
 
-// "kliknij mysza": the game stretches the caption to 220 x 24, so it is drawn
-// at that size, with strokes of three pixels and more.
-void draw_caption(picture &sheet, const typefaces &type)
+// The words stay clear of the caption's rounded frame.
+constexpr double caption_text_width = caption_width - 2 * 14;
+
+// The game stretches the caption to 220 x 24, so it is drawn at that size,
+// with strokes of three pixels and more.
+void draw_caption(picture &sheet, const typefaces &type, const table_text &text)
 {
     const region &r = caption_sprite;
     drawing d = start_drawing(caption_width, caption_height);
@@ -162,7 +195,8 @@ void draw_caption(picture &sheet, const typefaces &type)
     word_style s{type.sans_bold, 17, ivory, gold_light, ivory, 0, 1.2};
     // Hard-edged, so that no half-lit pixel ends up a stroke of its own.
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    draw_word_centred(cr, s, "kliknij mysza", caption_width / 2.0, caption_height / 2.0 + 0.5);
+    shrink_to_fit(cr, s, text, caption_text_width);
+    draw_word_centred(cr, s, text.text, caption_width / 2.0, caption_height / 2.0 + 0.5);
     drawing small = reduce_for_stretch(d.surface, r.w, r.h);
     place_sprite(sheet, small.surface, {r.x, r.y}, {nullptr, {}, ink});
     finish_drawing(small);
@@ -170,14 +204,15 @@ void draw_caption(picture &sheet, const typefaces &type)
     widen_thin_strokes(sheet, r);
 }
 
-void draw_finale_caption(picture &sheet, const typefaces &type, const picture &game_picture)
+void draw_finale_caption(picture &sheet, const typefaces &type, const picture &game_picture,
+                         const table_text &word)
 {
     const region &r = finale_caption_sprite;
     drawing d = start_drawing(r.w, r.h);
     cairo_t *cr = d.cr;
     word_style s{type.serif_bold, 30, gold_light, {196, 136, 36}, ink, 2.2, 4};
-    fit_size(cr, s, "KONIEC", r.w - 10);
-    draw_word_centred(cr, s, "KONIEC", r.w / 2.0, r.h / 2.0);
+    s.size *= scale_to_fill(cr, s, word, r.w - 10);
+    draw_word_centred(cr, s, word.text, r.w / 2.0, r.h / 2.0);
     place_sprite(sheet, d.surface, {r.x, r.y}, {&game_picture, finale_caption_at, {}});
     finish_drawing(d);
 }

@@ -2,7 +2,7 @@
 #include "assets.h"
 #include "sprite_parts.h"
 
-picture draw_sprite_sheet(const typefaces &type, const picture &game_picture)
+picture draw_sprite_sheet(const typefaces &type, const picture &game_picture, const language_table &words)
 {
     picture sheet = make_picture(sprite_sheet_min_width, sprite_sheet_min_height, mask_colour);
     draw_tile_strip(sheet);
@@ -12,10 +12,10 @@ picture draw_sprite_sheet(const typefaces &type, const picture &game_picture)
     draw_mute_mark(sheet);
     draw_side_ornament(sheet, game_picture);
     draw_heading(sheet, type);
-    draw_banner(sheet, type);
-    draw_caption(sheet, type);
+    draw_banner(sheet, type, words.banner);
+    draw_caption(sheet, type, words.caption);
     draw_finale_figure(sheet);
-    draw_finale_caption(sheet, type, game_picture);
+    draw_finale_caption(sheet, type, game_picture, words.finale_word);
     // The drawn sprites' gradients; the buttons and markers the game tests
     // keep their exact colours.
     for (const region &r : {close_button_sprite, close_button_lit_sprite, side_ornament_sprite, heading_sprite,

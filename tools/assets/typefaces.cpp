@@ -26,9 +26,9 @@ typefaces open_typefaces()
     typefaces t;
     if (FT_Init_FreeType(&t.library) != 0)
         throw std::runtime_error("cannot start FreeType");
-    t.sans = open_face(t.library, "DejaVuSans.ttf");
-    t.sans_bold = open_face(t.library, "DejaVuSans-Bold.ttf");
-    t.serif_bold = open_face(t.library, "DejaVuSerif-Bold.ttf");
+    t.sans = open_face(t.library, sans_file);
+    t.sans_bold = open_face(t.library, sans_bold_file);
+    t.serif_bold = open_face(t.library, serif_bold_file);
     return t;
 }
 

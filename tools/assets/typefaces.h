@@ -9,6 +9,10 @@
 
 #include <string>
 
+constexpr char sans_file[] = "DejaVuSans.ttf";
+constexpr char sans_bold_file[] = "DejaVuSans-Bold.ttf";
+constexpr char serif_bold_file[] = "DejaVuSerif-Bold.ttf";
+
 // Where a face's file lives; throws when it is missing.
 std::string dejavu_file(const char *name);
 
