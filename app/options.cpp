@@ -1,39 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "app/options.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 #include "resources/progress.h"
+#include "resources/utf8.h"
 
 static const char version_line[] = "kesmora 1.0";
 
 static const char usage[] = "Usage: kesmora [--mute] [--scale N] [--fullscreen | --windowed]\n"
+                            "               [--language CODE]\n"
                             "       kesmora --help | --version\n";
-
-static const char options_text[] =
-    "Options (for this game only; toggles made in the game are kept):\n"
-    "  --mute          start with the music and the click muted\n"
-    "  --scale N       show the picture N times its size, 1 to 4 (default: the\n"
-    "                  largest that fits the screen)\n"
-    "  --fullscreen    start in fullscreen\n"
-    "  --windowed      start in a window\n"
-    "  --help          print this help and leave\n"
-    "  --version       print the version and leave\n";
-
-static const char keys_text[] =
-    "Keys:\n"
-    "  drag with the left button   slide a row or a column one cell\n"
-    "  arrows                      move the cursor over the board\n"
-    "  Shift+arrows                slide the cursor's row or column\n"
-    "  Ctrl+Z, Backspace           take the last slide back\n"
-    "  Ctrl+Y, Ctrl+Shift+Z        make it again\n"
-    "  S                           the next speed\n"
-    "  Enter, Space                go on, as a click on DALEJ\n"
-    "  M                           mute or unmute\n"
-    "  F11, Alt+Enter              fullscreen or a window\n"
-    "  Esc                         leave the game\n";
 
 static bool choose_scale(const char *value, command_line &line)
 {
@@ -44,10 +23,38 @@ static bool choose_scale(const char *value, command_line &line)
     return true;
 }
 
+// The codes of the languages the game has, as "pl or en", for a complaint.
+static std::string language_codes()
+{
+    const auto all = languages();
+    std::string codes;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i > 0)
+            codes += i + 1 == all.size() ? " or " : ", ";
+        codes += all[i]->code;
+    }
+    return codes;
+}
+
 static void refuse(command_line &line, const std::string &why)
 {
     line.what = command_line::request::refused;
     line.complaint = why;
+}
+
+// Whether the argument is the option `name`, as "--name" or "--name=value".
+static bool is_option(const std::string &arg, const std::string &name)
+{
+    return arg == name || arg.rfind(name + "=", 0) == 0;
+}
+
+// The option's value: after its "=", else the next argument, which is then
+// taken; null when there is none.
+static const char *option_value(const std::string &name, int argc, const char *const *argv, int &i)
+{
+    if (argv[i] != name)
+        return argv[i] + name.size() + 1;
+    return i + 1 < argc ? argv[++i] : nullptr;
 }
 
 // Reads one argument, and the value after it when it takes one; false once
@@ -65,13 +72,20 @@ static bool read_argument(int argc, const char *const *argv, int &i, command_lin
         line.fullscreen = true;
     else if (arg == "--windowed")
         line.fullscreen = false;
-    else if (arg == "--scale" || arg.rfind("--scale=", 0) == 0) {
-        const bool joined = arg != "--scale";
-        const char *value = joined ? argv[i] + std::strlen("--scale=") : (i + 1 < argc ? argv[++i] : nullptr);
+    else if (is_option(arg, "--scale")) {
+        const char *value = option_value("--scale", argc, argv, i);
         if (!choose_scale(value, line)) {
             refuse(line, value ? "--scale takes 1 to " + std::to_string(largest_scale) + ", not \"" +
                                      std::string(value) + "\""
                                : "--scale needs a number, 1 to " + std::to_string(largest_scale));
+            return false;
+        }
+    } else if (is_option(arg, "--language")) {
+        const char *value = option_value("--language", argc, argv, i);
+        line.language = value ? find_language(value) : nullptr;
+        if (!line.language) {
+            refuse(line, value ? "--language takes " + language_codes() + ", not \"" + std::string(value) + "\""
+                               : "--language needs a language: " + language_codes());
             return false;
         }
     } else {
@@ -100,7 +114,16 @@ settings with_command_line(settings kept, const command_line &line)
     kept.muted = line.muted.value_or(kept.muted);
     kept.scale = line.scale.value_or(kept.scale);
     kept.fullscreen = line.fullscreen.value_or(kept.fullscreen);
+    if (line.language)
+        kept.language = line.language;
     return kept;
+}
+
+const language_table *chosen_language(const command_line &line, const settings &kept,
+                                      const locale_variables &desktop)
+{
+    const language_table *chosen = with_command_line(kept, line).language;
+    return chosen ? chosen : desktop_language(desktop);
 }
 
 // A name in the game's folder as an absolute path, for the help to show.
@@ -114,11 +137,27 @@ static std::string in_game_folder(const std::string &name)
     return std::string(here) + "/" + name;
 }
 
-static void print_help()
+// The columns a label of the UTF-8 tables takes on a terminal: one a
+// letter, though "ę" is two bytes.
+static std::size_t columns(const std::string &text)
 {
-    std::printf("Kesmora: slide the rows and columns of the board until it matches the goal.\n\n%s\n%s\n%s\n",
-                usage, options_text, keys_text);
-    std::printf("Files:\n  progress  %s\n  settings  %s\n", in_game_folder(progress_file_name).c_str(),
+    std::u32string letters;
+    decode_utf8(text, letters);
+    return letters.size();
+}
+
+static std::string padded(const std::string &label, std::size_t width)
+{
+    return label + std::string(width - columns(label), ' ');
+}
+
+static void print_help(const language_table &l)
+{
+    std::printf("%s\n%s\n%s\n%s\n", l.help_summary, usage, l.help_options, l.help_keys);
+    // The paths line up whichever label is the longer in this language.
+    const std::size_t width = std::max(columns(l.help_progress), columns(l.help_settings));
+    std::printf("%s  %s  %s\n  %s  %s\n", l.help_files, padded(l.help_progress, width).c_str(),
+                in_game_folder(progress_file_name).c_str(), padded(l.help_settings, width).c_str(),
                 in_game_folder(settings_file()).c_str());
 }
 
@@ -126,7 +165,7 @@ int answer_command_line(const command_line &line)
 {
     switch (line.what) {
     case command_line::request::help:
-        print_help();
+        print_help(*chosen_language(line, load_settings(), desktop_locale_variables()));
         return 0;
     case command_line::request::version:
         std::printf("%s\n", version_line);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "resources/language_choice.h"
 #include "resources/settings.h"
 
 struct command_line
@@ -15,6 +16,7 @@ struct command_line
     std::optional<bool> muted;
     std::optional<int> scale;
     std::optional<bool> fullscreen;
+    const language_table *language = nullptr;  // null: not chosen
     std::string complaint;  // the one line naming what was refused
 };
 
@@ -23,6 +25,12 @@ command_line read_command_line(int argc, const char *const *argv);
 // The kept settings with this game's choices laid over them.
 settings with_command_line(settings kept, const command_line &line);
 
+// The language the game speaks: the command line's, else the kept one,
+// else the desktop's. Never null.
+const language_table *chosen_language(const command_line &line, const settings &kept,
+                                      const locale_variables &desktop);
+
 // Answers --help, --version or a refused option on the terminal, without a
-// window, and gives the exit status: 0, or 2 for a refused one.
+// window, and gives the exit status: 0, or 2 for a refused one. The help is
+// in the chosen language, from the kept settings and the environment.
 int answer_command_line(const command_line &line);

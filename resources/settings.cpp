@@ -7,6 +7,8 @@
 #include "platform/regular_file.h"
 
 static const char default_settings_file[] = "settings.txt";
+// The value for a choice left to the desktop or the screen.
+static const char automatic[] = "auto";
 
 static std::string trimmed(const std::string &s)
 {
@@ -35,9 +37,22 @@ bool read_fixed_scale(const std::string &value, int &scale)
 
 static bool read_scale(const std::string &value, int &out)
 {
-    if (value != "auto")
+    if (value != automatic)
         return read_fixed_scale(value, out);
     out = scale_to_fit;
+    return true;
+}
+
+static bool read_language(const std::string &value, const language_table *&out)
+{
+    if (value == automatic) {
+        out = nullptr;
+        return true;
+    }
+    const language_table *named = find_language(value);
+    if (!named)
+        return false;
+    out = named;
     return true;
 }
 
@@ -54,6 +69,8 @@ static void read_line(const std::string &line, settings &s)
         read_yes_no(value, s.fullscreen);
     else if (name == "scale")
         read_scale(value, s.scale);
+    else if (name == "language")
+        read_language(value, s.language);
 }
 
 settings parse_settings(const std::string &text)
@@ -75,13 +92,19 @@ std::string format_settings(const settings &s)
     std::ostringstream out;
     out << "# Kesmora's settings, kept between games.\n"
         << "# scale: auto (the largest that fits the screen) or 1 to " << largest_scale << ".\n"
+        << "# language: auto (the desktop's) or one of:";
+    for (const language_table *l : languages())
+        out << ' ' << l->code;
+    out << ".\n"
         << "muted = " << yes_no(s.muted) << '\n'
         << "scale = ";
     if (s.scale == scale_to_fit)
-        out << "auto";
+        out << automatic;
     else
         out << s.scale;
-    out << '\n' << "fullscreen = " << yes_no(s.fullscreen) << '\n';
+    out << '\n'
+        << "fullscreen = " << yes_no(s.fullscreen) << '\n'
+        << "language = " << (s.language ? s.language->code : automatic) << '\n';
     return out.str();
 }
 
@@ -117,4 +140,9 @@ void keep_muted(bool muted)
 void keep_fullscreen(bool fullscreen)
 {
     keep([fullscreen](settings &s) { s.fullscreen = fullscreen; });
+}
+
+void keep_language(const language_table *language)
+{
+    keep([language](settings &s) { s.language = language; });
 }

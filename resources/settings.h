@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The player's settings kept between games: muted or not, the window's
-// scale and fullscreen or not, in a small text file of "name = value" lines.
+// scale, fullscreen or not and the language, in a small text file of
+// "name = value" lines.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "resources/languages.h"
 
 // The window's scale: 0 means the largest whole scale that fits the screen.
 constexpr int scale_to_fit = 0;
@@ -15,6 +18,8 @@ struct settings
     bool muted = false;
     int scale = scale_to_fit;
     bool fullscreen = false;
+    // Null: the desktop's language ("auto").
+    const language_table *language = nullptr;
 
     friend bool operator==(const settings &, const settings &) = default;
 };
@@ -41,3 +46,5 @@ settings load_settings();
 // changes, so what the command line chose for one game stays out of it.
 void keep_muted(bool muted);
 void keep_fullscreen(bool fullscreen);
+// Null keeps "auto": the desktop's language.
+void keep_language(const language_table *language);

@@ -52,8 +52,9 @@ extern const language_table language_en = {
                     "                  largest that fits the screen)\n"
                     "  --fullscreen    start in fullscreen\n"
                     "  --windowed      start in a window\n"
-                    "  --language L    the game's language: pl (Polish) or en (English); by\n"
-                    "                  default the desktop's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
+                    "  --language CODE the game's language: pl (Polish) or en (English); by\n"
+                    "                  default the one in the settings, if not auto, else the\n"
+                    "                  desktop's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
                     "  --help          print this help and leave\n"
                     "  --version       print the version and leave\n",
     .help_keys = "Keys:\n"

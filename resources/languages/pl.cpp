@@ -52,8 +52,9 @@ extern const language_table language_pl = {
                     "                  jaki zmieści się na ekranie)\n"
                     "  --fullscreen    start na pełnym ekranie\n"
                     "  --windowed      start w oknie\n"
-                    "  --language J    język gry: pl (polski) albo en (angielski); domyślnie\n"
-                    "                  język pulpitu (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
+                    "  --language CODE język gry: pl (polski) albo en (angielski); domyślnie\n"
+                    "                  ten z ustawień, a gdy tam jest auto, język pulpitu\n"
+                    "                  (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
                     "  --help          ten opis\n"
                     "  --version       wersja gry\n",
     .help_keys = "Klawisze:\n"

@@ -50,6 +50,42 @@ TEST_F(SettingsFile, WhatTheGameWritesReadsBackTheSame)
         write_file(format_settings(s));
         EXPECT_EQ(load_settings(), s);
     }
+    for (const language_table *l : languages()) {
+        const settings s{false, 2, true, l};
+        SCOPED_TRACE(format_settings(s));
+        write_file(format_settings(s));
+        EXPECT_EQ(load_settings(), s);
+    }
+}
+
+TEST_F(SettingsFile, TheLanguageIsAutoOrOneTheGameHas)
+{
+    const struct
+    {
+        const char *line;
+        const char *expected;  // a code, or null for auto
+    } cases[] = {
+        {"language = pl\n", "pl"},
+        {"language = en\n", "en"},
+        {"  language\t=en \r\n", "en"},
+        {"language = auto\n", nullptr},
+        {"language = en\nlanguage = auto\n", nullptr},
+        {"language = pl\nlanguage = de\n", "pl"},
+        {"language = de\n", nullptr},
+        {"language = PL\n", nullptr},
+        {"language = pl_PL.UTF-8\n", nullptr},
+        {"language = \n", nullptr},
+        {"language = Auto\n", nullptr},
+        {"Language = pl\n", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        write_file(c.line);
+        const settings s = load_settings();
+        EXPECT_EQ(s.language, c.expected ? find_language(c.expected) : nullptr);
+        EXPECT_EQ(s, (settings{false, scale_to_fit, false, s.language})) << "only the language was read";
+    }
+    EXPECT_NE(format_settings(settings{}).find("\nlanguage = auto\n"), std::string::npos) << format_settings({});
 }
 
 TEST_F(SettingsFile, UnfitFilesMeanTheDefaults)
@@ -62,7 +98,7 @@ TEST_F(SettingsFile, UnfitFilesMeanTheDefaults)
     } cases[] = {
         {"empty", ""},
         {"binary garbage", std::string("\x7f" "ELF\0\1\2muted\xff=\xfe", 14)},
-        {"values out of range", "muted = maybe\nscale = 5\nscale = 0\nfullscreen = 1\n"},
+        {"values out of range", "muted = maybe\nscale = 5\nscale = 0\nfullscreen = 1\nlanguage = xx\n"},
         {"names in another case", "Muted = yes\nFULLSCREEN = yes\n"},
         {"no equals sign", "muted yes\nfullscreen\n"},
         {"oversized, though its first line is fit",
@@ -104,6 +140,21 @@ TEST_F(SettingsFile, AToggleIsKeptAndTurnedBack)
     EXPECT_EQ(read_file(), format_settings(settings{false, 2, false})) << "turned back, the file is as it was";
 }
 
+TEST_F(SettingsFile, AChosenLanguageIsKeptAndTurnedBack)
+{
+    const settings before{true, 3, true};
+    write_file(format_settings(before));
+    for (const language_table *l : languages()) {
+        keep_language(l);
+        EXPECT_EQ(load_settings(), (settings{true, 3, true, l})) << l->code;
+    }
+    keep_muted(false);
+    EXPECT_EQ(load_settings(), (settings{false, 3, true, languages().back()})) << "another toggle keeps the language";
+    keep_muted(true);
+    keep_language(nullptr);
+    EXPECT_EQ(read_file(), format_settings(before)) << "back to auto, the file is as it was";
+}
+
 // A toggle changes only its own line: a choice the command line made for
 // one game is never written, since the file is read afresh.
 TEST_F(SettingsFile, AToggleStartsAFileThatWasMissingOrUnfit)
@@ -113,6 +164,9 @@ TEST_F(SettingsFile, AToggleStartsAFileThatWasMissingOrUnfit)
     write_file("scale = 9\n\x01\x02");
     keep_fullscreen(true);
     EXPECT_EQ(load_settings(), (settings{false, scale_to_fit, true}));
+    write_file("language = xx\n\xff");
+    keep_language(&home_language());
+    EXPECT_EQ(load_settings(), (settings{false, scale_to_fit, false, &home_language()}));
 }
 
 TEST_F(SettingsFile, AFailedWriteKeepsTheOldFile)
