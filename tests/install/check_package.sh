@@ -59,6 +59,8 @@ for path in \
     usr/share/kesmora/grafika/F18.pcx \
     usr/share/kesmora/muz/snd1.wav \
     usr/share/kesmora/muz/muz7.kes \
+    usr/share/kesmora/en/tekst.txt \
+    usr/share/kesmora/en/grafika/kes_abc.bmp \
     usr/share/applications/kesmora.desktop \
     usr/share/metainfo/invalid.kesmora.kesmora.metainfo.xml \
     usr/share/man/man6/kesmora.6.gz \
@@ -86,6 +88,10 @@ desktop="$root/usr/share/applications/kesmora.desktop"
 grep -qx 'Exec=kesmora' "$desktop" || fail "the menu entry does not start the launcher"
 grep -qx 'Icon=kesmora' "$desktop" || fail "the menu entry does not name the icon"
 grep -qx 'StartupWMClass=Kesmora' "$desktop" || fail "the menu entry does not name the window's class"
+# The menus of a Polish desktop show the entry in Polish.
+for key in Name GenericName Comment Keywords; do
+    grep -q "^$key\[pl\]=." "$desktop" || fail "the menu entry has no $key[pl]"
+done
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop" || fail "the menu entry is not valid"
 fi
@@ -116,10 +122,17 @@ metainfo="$root/usr/share/metainfo/invalid.kesmora.kesmora.metainfo.xml"
 appstreamcli validate --pedantic --no-net "$metainfo" >"$scratch/pedantic.log" 2>&1 ||
     { cat "$scratch/pedantic.log" >&2; fail "appstreamcli --pedantic found errors"; }
 ! grep -E '^(E|W):' "$scratch/pedantic.log" || fail "appstreamcli --pedantic warns"
-# What a software centre shows or filters by.
-summary=$(sed -n 's:.*<summary>\(.*\)</summary>.*:\1:p' "$metainfo")
-[ ${#summary} -le 35 ] || fail "the summary is ${#summary} characters, more than centres show"
-for part in '<screenshot type="default">' '<caption>' '<developer id=' '<control>pointing</control>' \
+# What a software centre shows or filters by: every summary, English and
+# Polish, counted in characters (UTF-8's continuation bytes left out).
+sed -n 's:.*<summary[^>]*>\(.*\)</summary>.*:\1:p' "$metainfo" >"$scratch/summaries"
+[ "$(wc -l <"$scratch/summaries")" -eq 2 ] || fail "expected an English and a Polish summary"
+while IFS= read -r summary; do
+    length=$(printf '%s' "$summary" | LC_ALL=C tr -d '\200-\277' | wc -c)
+    [ "$length" -le 35 ] || fail "the summary '$summary' is $length characters, more than centres show"
+done <"$scratch/summaries"
+for part in '<name xml:lang="pl">' '<summary xml:lang="pl">' '<p xml:lang="pl">' \
+    '<lang>pl</lang>' '<lang>en</lang>' \
+    '<screenshot type="default">' '<caption>' '<developer id=' '<control>pointing</control>' \
     '<control>keyboard</control>' '<display_length compare="ge">600</display_length>' \
     '<release version="1.0"' '<li>' '<content_rating type="oars-1.1"'; do
     grep -qF "$part" "$metainfo" || fail "the software centres' entry lacks $part"
@@ -229,24 +242,30 @@ answer "$scratch/refused.out" HOME="$home" "$root/usr/games/kesmora" --scale 0 |
 
 # XDG_DATA_HOME unset, then relative (ignored): the folder under HOME.
 start_launcher "$root/usr/games/kesmora" HOME="$home"
-check_player_folder "$home/.local/share/kesmora" "$root" grafika muz tekst.txt
+check_player_folder "$home/.local/share/kesmora" "$root" grafika muz tekst.txt en
 await "window titled '$window_title'" shows_window
 stop_game
+# Without locale variables, as above, the game plays in English from the
+# files the en link leads to; on a Polish desktop, from the data folder's own.
+start_launcher "$root/usr/games/kesmora" HOME="$home" LANG=pl_PL.UTF-8
+check_player_folder "$home/.local/share/kesmora" "$root" grafika muz tekst.txt en
+await "window titled '$window_title' in Polish" shows_window
+stop_game
 start_launcher "$root/usr/games/kesmora" HOME="$home" XDG_DATA_HOME="relative/path"
-check_player_folder "$home/.local/share/kesmora" "$root" grafika muz tekst.txt
+check_player_folder "$home/.local/share/kesmora" "$root" grafika muz tekst.txt en
 stop_game
 
 # XDG_DATA_HOME set; the installation has moved since the links were made.
 moved="$scratch/moved root"
 start_launcher "$root/usr/games/kesmora" HOME="$home" XDG_DATA_HOME="$xdg"
-check_player_folder "$xdg/kesmora" "$root" grafika muz tekst.txt
+check_player_folder "$xdg/kesmora" "$root" grafika muz tekst.txt en
 stop_game
 # A player's own text file in place of the link stays as it is.
 mv "$root" "$moved"
 rm "$xdg/kesmora/tekst.txt"
 echo "own text" >"$xdg/kesmora/tekst.txt"
 start_launcher "$moved/usr/games/kesmora" HOME="$home" XDG_DATA_HOME="$xdg"
-check_player_folder "$xdg/kesmora" "$moved" grafika muz
+check_player_folder "$xdg/kesmora" "$moved" grafika muz en
 [ ! -L "$xdg/kesmora/tekst.txt" ] && [ "$(cat "$xdg/kesmora/tekst.txt")" = "own text" ] ||
     fail "the player's own tekst.txt was replaced"
 stop_game
