@@ -484,22 +484,90 @@ TEST_F(art, speed_button_face_fills_the_hover_zone)
 
 // --- fonts ----------------------------------------------------------------------
 
-TEST_F(art, fonts_are_mono_with_the_95_printable_characters)
+namespace {
+
+// The fonts hold one unbroken range of code points: ASCII, the C1 controls
+// (blank boxes), Latin-1 and Latin Extended-A.
+constexpr int font_first_code = 0x20;
+constexpr int font_last_code = 0x17F;
+constexpr int controls_first = 0x7F, controls_last = 0x9F;
+constexpr int no_break_space = 0xA0;
+// As the title screen prints its shadowed lines.
+constexpr point text_shadow_offset{1, 1};
+
+bool is_control(int code)
+{
+    return code >= controls_first && code <= controls_last;
+}
+
+// Every code point of the fonts but the controls.
+std::vector<int> printable_codes()
+{
+    std::vector<int> codes;
+    for (int c = font_first_code; c <= font_last_code; ++c)
+        if (!is_control(c))
+            codes.push_back(c);
+    return codes;
+}
+
+// A code point below U+0800 in UTF-8, the game's text format.
+std::string utf8_of(int code)
+{
+    if (code < 0x80)
+        return std::string(1, char(code));
+    return {char(0xC0 | code >> 6), char(0x80 | (code & 0x3F))};
+}
+
+std::string code_name(int code)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", unsigned(code));
+    return name;
+}
+
+// The pixels a print of `text` inks at `at` in a bitmap of the text's box,
+// a shadow under it if asked.
+struct text_ink
+{
+    int width = 0;
+    int top = 1 << 20, bottom = -1;  // rows
+    pixel_set pixels;
+};
+
+text_ink ink_in_box(FONT *f, const std::string &text, point at = {0, 0}, bool shadowed = false)
+{
+    text_ink ink;
+    ink.width = text_length(f, text.c_str());
+    bitmap_ptr b(create_bitmap(std::max(1, at.x + ink.width + 1), at.y + text_height(f) + 1));
+    clear_to_color(b.get(), 0);
+    if (shadowed)
+        textout_ex(b.get(), f, text.c_str(), at.x + text_shadow_offset.x, at.y + text_shadow_offset.y,
+                   makecol(255, 255, 255), -1);
+    textout_ex(b.get(), f, text.c_str(), at.x, at.y, makecol(255, 255, 255), -1);
+    for (int y = 0; y < b->h; ++y)
+        for (int x = 0; x < b->w; ++x)
+            if (getpixel(b.get(), x, y) != 0) {
+                ink.pixels.insert({x, y});
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+}  // namespace
+
+TEST_F(art, fonts_are_mono_with_latin_1_and_latin_extended_a)
 {
     for (FONT *font : {f12, f16, f18}) {
-        EXPECT_EQ(get_font_range_begin(font, -1), ' ');
-        EXPECT_EQ(get_font_range_end(font, -1), '~');
+        EXPECT_EQ(get_font_range_begin(font, -1), font_first_code);
+        EXPECT_EQ(get_font_range_end(font, -1), font_last_code);
         EXPECT_TRUE(is_mono_font(font));
-        for (int c = ' '; c <= '~'; ++c) {
-            const char s[2] = {char(c), 0};
-            EXPECT_GT(text_length(font, s), 0) << "'" << s << "'";
-        }
         // A mono font takes the colour it is printed in.
         bitmap_ptr red(create_bitmap(64, 64)), blue(create_bitmap(64, 64));
         clear_to_color(red.get(), 0);
         clear_to_color(blue.get(), 0);
-        textprintf_ex(red.get(), font, 2, 2, makecol(255, 0, 0), -1, "Ag");
-        textprintf_ex(blue.get(), font, 2, 2, makecol(0, 0, 255), -1, "Ag");
+        textprintf_ex(red.get(), font, 2, 2, makecol(255, 0, 0), -1, "Ąg");
+        textprintf_ex(blue.get(), font, 2, 2, makecol(0, 0, 255), -1, "Ąg");
         int inked = 0;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
@@ -515,21 +583,139 @@ TEST_F(art, fonts_are_mono_with_the_95_printable_characters)
     }
 }
 
-// A title line shows only the rows its reveal uncovers, and rules lines with
-// their one-pixel shadow stand a line step apart: the ink must fit both.
-TEST_F(art, title_and_rules_font_fits_its_lines)
+// For a code point its font lacks the library prints its missing-glyph mark
+// ('^'): every code point of the range draws a glyph of its own instead,
+// inked but for the two spaces, and each control a blank as wide as a space.
+TEST_F(art, every_code_point_draws_its_own_glyph)
 {
-    std::string all;
-    for (int c = ' '; c <= '~'; ++c)
-        all += char(c);
-    const ink_box ink = ink_of(f16, all.c_str(), {0, 0});
-    ASSERT_GT(ink.pixels, 0);
-    EXPECT_LT(ink.y1, title_line_step);
-    EXPECT_LE(ink.y1 - ink.y0 + 2, rules_line_step);
-    for (int c = ' '; c <= '~'; ++c) {
-        const char s[2] = {char(c), 0};
-        EXPECT_LE(text_length(f16, s), reveal_steps_per_byte) << "'" << s << "'";
+    for (FONT *font : {f12, f16, f18}) {
+        const text_ink missing = ink_in_box(font, utf8_of(allegro_404_char));
+        ASSERT_FALSE(missing.pixels.empty());
+        // Past the range the library does fall back to the mark.
+        EXPECT_EQ(ink_in_box(font, utf8_of(font_last_code + 1)).pixels, missing.pixels);
+        const int space = text_length(font, " ");
+        for (int c = font_first_code; c <= font_last_code; ++c) {
+            const text_ink glyph = ink_in_box(font, utf8_of(c));
+            if (is_control(c) || c == ' ' || c == no_break_space) {
+                EXPECT_TRUE(glyph.pixels.empty()) << code_name(c);
+                EXPECT_EQ(glyph.width, space) << code_name(c);
+            } else {
+                EXPECT_FALSE(glyph.pixels.empty()) << code_name(c);
+                if (c != allegro_404_char) {
+                    EXPECT_NE(glyph.pixels, missing.pixels) << code_name(c);
+                }
+            }
+        }
     }
+}
+
+// The game's text is UTF-8, the library's default format: the two bytes of
+// a Polish letter draw that one letter, its base letter with a mark above,
+// below or across it, not the two Latin-1 characters the bytes stand for.
+TEST_F(art, utf8_text_draws_the_polish_letters)
+{
+    ASSERT_EQ(get_uformat(), U_UTF8);
+    enum class mark { above, below, across };
+    struct letter
+    {
+        const char *text;
+        const char *base;
+        mark where;
+    };
+    const letter letters[] = {
+        {"ą", "a", mark::below}, {"ć", "c", mark::above}, {"ę", "e", mark::below}, {"ł", "l", mark::across},
+        {"ń", "n", mark::above}, {"ó", "o", mark::above}, {"ś", "s", mark::above}, {"ź", "z", mark::above},
+        {"ż", "z", mark::above}, {"Ą", "A", mark::below}, {"Ć", "C", mark::above}, {"Ę", "E", mark::below},
+        {"Ł", "L", mark::across}, {"Ń", "N", mark::above}, {"Ó", "O", mark::above}, {"Ś", "S", mark::above},
+        {"Ź", "Z", mark::above}, {"Ż", "Z", mark::above},
+    };
+    for (FONT *font : {f12, f16, f18}) {
+        const pixel_set missing = ink_in_box(font, utf8_of(allegro_404_char)).pixels;
+        for (const letter &l : letters) {
+            const std::string bytes = l.text;
+            ASSERT_EQ(bytes.size(), 2u) << l.text;
+            const text_ink ink = ink_in_box(font, bytes), base = ink_in_box(font, l.base);
+            const std::string as_latin_1 =
+                utf8_of(static_cast<unsigned char>(bytes[0])) + utf8_of(static_cast<unsigned char>(bytes[1]));
+            EXPECT_NE(ink.pixels, missing) << l.text;
+            EXPECT_NE(ink.pixels, ink_in_box(font, as_latin_1).pixels) << l.text;
+            switch (l.where) {
+            case mark::above:
+                EXPECT_LT(ink.top, base.top) << l.text;
+                EXPECT_EQ(ink.bottom, base.bottom) << l.text;
+                break;
+            case mark::below:
+                EXPECT_EQ(ink.top, base.top) << l.text;
+                EXPECT_GT(ink.bottom, base.bottom) << l.text;
+                break;
+            case mark::across:
+                EXPECT_EQ(ink.top, base.top) << l.text;
+                EXPECT_EQ(ink.bottom, base.bottom) << l.text;
+                EXPECT_GT(ink.pixels.size(), base.pixels.size()) << l.text;
+                break;
+            }
+        }
+    }
+}
+
+// A title line is revealed 13 columns a character and shows only its own
+// rows: no glyph of F16 is wider or reaches lower.
+TEST_F(art, title_font_fits_its_typed_columns)
+{
+    for (int c : printable_codes()) {
+        const text_ink glyph = ink_in_box(f16, utf8_of(c));
+        EXPECT_LE(glyph.width, reveal_steps_per_char) << code_name(c);
+        EXPECT_LT(glyph.bottom, title_line_step) << code_name(c);
+    }
+}
+
+// Rules lines stand a line step apart, each with its shadow, and never touch:
+// no pixel of one line's ink or shadow lies in or beside (8-adjacent to) the
+// next line's, whatever letters meet. Measured over every glyph's rows, and
+// shown on the worst pair: a line of every glyph that reaches below the
+// baseline over a line of every glyph that rises above the capitals.
+TEST_F(art, rules_lines_never_touch_with_their_shadows)
+{
+    int top = 1 << 20, bottom = -1, top_code = 0, bottom_code = 0;
+    const text_ink capital = ink_in_box(f16, "H");
+    std::string descending, rising;
+    for (int c : printable_codes()) {
+        const text_ink glyph = ink_in_box(f16, utf8_of(c));
+        if (glyph.pixels.empty())
+            continue;
+        if (glyph.top < top) {
+            top = glyph.top;
+            top_code = c;
+        }
+        if (glyph.bottom > bottom) {
+            bottom = glyph.bottom;
+            bottom_code = c;
+        }
+        if (glyph.bottom > capital.bottom)
+            descending += utf8_of(c);
+        if (glyph.top < capital.top)
+            rising += utf8_of(c);
+    }
+    const int shadow_bottom = bottom + text_shadow_offset.y;
+    const int blank_rows = top + rules_line_step - shadow_bottom - 1;
+    std::printf("F16 ink rows %d (%s) to %d (%s), shadow to %d, capitals %d to %d; "
+                "%d blank row(s) between rules lines\n",
+                top, code_name(top_code).c_str(), bottom, code_name(bottom_code).c_str(), shadow_bottom, capital.top,
+                capital.bottom, blank_rows);
+    EXPECT_GE(blank_rows, 1);
+
+    for (const char *letter : {"ą", "ę", "ç", "g", "j", "p", "q", "y"})
+        EXPECT_NE(descending.find(letter), std::string::npos) << letter;
+    for (const char *letter : {"Ć", "Ń", "Ó", "Ś", "Ź", "Ż", "Å", "Ñ", "Ŵ"})
+        EXPECT_NE(rising.find(letter), std::string::npos) << letter;
+    const pixel_set upper = ink_in_box(f16, descending, {0, 0}, true).pixels;
+    const pixel_set lower = ink_in_box(f16, rising, {0, rules_line_step}, true).pixels;
+    int touching = 0;
+    for (const auto &p : lower)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                touching += int(upper.count({p.first + dx, p.second + dy}));
+    EXPECT_EQ(touching, 0);
 }
 
 TEST_F(art, continue_label_sits_inside_its_frame)

@@ -51,6 +51,47 @@ font_file tiny_font()
     return f;
 }
 
+// Laid out as the game's fonts are: a box for each code point from U+0020
+// to U+017F in rows of 16, the boxes as wide as their glyphs, so the rows
+// end ragged and separator fills what is left of a row.
+constexpr int grid_glyphs = 0x17F - 0x20 + 1, grid_per_row = 16, grid_glyph_h = 24;
+
+struct box_place
+{
+    int x, y, w;  // the box's top-left inside pixel and its width
+};
+
+std::vector<box_place> grid_places()
+{
+    std::vector<box_place> places;
+    int x = 1, y = 1;
+    for (int g = 0; g < grid_glyphs; ++g) {
+        if (g > 0 && g % grid_per_row == 0) {
+            x = 1;
+            y += grid_glyph_h + 1;
+        }
+        const int w = 3 + g % 11;
+        places.push_back({x, y, w});
+        x += w + 1;
+    }
+    return places;
+}
+
+font_file grid_font()
+{
+    const std::vector<box_place> places = grid_places();
+    font_file f;
+    for (const box_place &p : places)
+        f.width = std::max(f.width, p.x + p.w + 1);
+    f.height = places.back().y + grid_glyph_h + 1;
+    f.pixels.assign(size_t(f.width * f.height), 255);
+    for (size_t g = 0; g < places.size(); ++g)
+        for (int y = 0; y < grid_glyph_h; ++y)
+            for (int x = 0; x < places[g].w; ++x)
+                f.pixels[size_t((places[g].y + y) * f.width + places[g].x + x)] = (x + y + int(g)) % 3 == 0 ? 1 : 0;
+    return f;
+}
+
 void put_word(std::string &s, size_t at, int v)
 {
     s[at] = char(v & 255);
@@ -184,6 +225,39 @@ TEST(font_check, accepts_the_generated_fonts)
 {
     for (const char *f : {"grafika/F12.pcx", "grafika/F16.pcx", "grafika/F18.pcx"})
         EXPECT_TRUE(font_image_is_valid(data_file(f).c_str())) << f;
+}
+
+// The game's fonts are images of hundreds of boxes in ragged rows: the check
+// takes such an image whole, as the library does, and still finds a fault in
+// any one of its boxes.
+TEST(font_check, checks_every_box_of_a_many_row_image)
+{
+    use_headless_stage();
+    temp_files tmp;
+    const std::string good = tmp.write("grid.pcx", encode(grid_font()));
+    ASSERT_TRUE(font_image_is_valid(good.c_str()));
+    FONT *loaded = load_font(good.c_str(), nullptr, nullptr);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(get_font_range_end(loaded, -1) - get_font_range_begin(loaded, -1) + 1, grid_glyphs);
+    destroy_font(loaded);
+
+    const std::vector<box_place> places = grid_places();
+    const box_place middle = places[places.size() / 2], last = places.back();
+    const bad_case cases[] = {
+        {"separator inside a box of a middle row",
+         [&](font_file &f) { set_pixel(f, middle.x + middle.w / 2, middle.y + grid_glyph_h / 2, 255); }},
+        {"separator inside the last box", [&](font_file &f) { set_pixel(f, last.x, last.y + grid_glyph_h - 1, 255); }},
+        {"last box open at the bottom",
+         [&](font_file &f) {
+             for (int x = last.x; x < last.x + last.w; ++x)
+                 set_pixel(f, x, f.height - 1, 0);
+         }},
+    };
+    for (const bad_case &c : cases) {
+        font_file f = grid_font();
+        c.spoil(f);
+        EXPECT_FALSE(font_image_is_valid(tmp.write("bad_grid.pcx", encode(f)).c_str())) << c.name;
+    }
 }
 
 TEST(font_check, refuses_missing_files)
