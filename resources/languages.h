@@ -5,7 +5,6 @@
 // prints the few words that are its own from it. Texts are UTF-8.
 #pragma once
 
-#include <source_location>
 #include <span>
 #include <string>
 
@@ -13,14 +12,15 @@
 #include "resources/text_slots.h"
 
 // A text with the line of the table that holds it, so that a text too long
-// for its place is named where it is written.
+// for its place is named where it is written. (The builtins, unlike
+// std::source_location, are there in every compiler the project uses.)
 struct table_text
 {
     const char *text;
     const char *file;
     unsigned line;
-    constexpr table_text(const char *t, std::source_location at = std::source_location::current())
-        : text(t), file(at.file_name()), line(at.line())
+    constexpr table_text(const char *t, const char *file = __builtin_FILE(), unsigned line = __builtin_LINE())
+        : text(t), file(file), line(line)
     {
     }
 };

@@ -59,12 +59,18 @@ static bool switch_to_next_language()
     return true;
 }
 
-// The title's lines into back_buffer, over the title picture.
+// The button's label in a language left behind goes, with its frame.
+static void erase_continue_button()
+{
+    const point corner = continue_frame_top_left;
+    blit(background, screen, corner.x, continue_label_y, corner.x, continue_label_y,
+         continue_frame_bottom_right.x - corner.x + 1, continue_frame_bottom_right.y - continue_label_y + 1);
+}
+
+// The title's lines into back_buffer, which holds the title picture.
 static void print_title_lines()
 {
     text_slots[credit_slot] = current_language->credit.text;
-    blit(background, back_buffer, title_lines_at.x, title_line_y(1), title_lines_at.x, title_line_y(1),
-         screen_width - title_lines_at.x, title_line_step * title_line_count);
     for (int s = 1; s <= title_line_count; ++s)
         print_text(back_buffer, text_slots[s], {title_lines_at.x, title_line_y(s)}, title_line_colour);
 }
@@ -73,6 +79,8 @@ static void print_title_lines()
 // lines 1 .. s - 1 whole and line s up to column x.
 static void show_typed_lines(int s, int x)
 {
+    blit(background, back_buffer, title_lines_at.x, title_line_y(1), title_lines_at.x, title_line_y(1),
+         screen_width - title_lines_at.x, title_line_step * title_line_count);
     print_title_lines();
     const int top = title_line_y(1);
     blit(back_buffer, screen, title_lines_at.x, top, title_lines_at.x, top, screen_width - title_lines_at.x,
@@ -121,8 +129,10 @@ void play_title_sequence()
     pause_for(title_pause_ms);
 
     show_pointer();
-    while (!wait_next_button())
+    while (!wait_next_button()) {
         show_typed_lines(title_line_count + 1, title_lines_at.x);
+        erase_continue_button();
+    }
 }
 
 // The rules page over the title picture, into next_frame.
@@ -166,16 +176,11 @@ static bool on_or_inside_frame(const mouse_state &m)
 
 point continue_label_at(FONT *f, const char *label)
 {
-    const int frame_span = continue_frame_top_left.x + continue_frame_bottom_right.x + 1;
-    return {(frame_span - text_length(f, label)) / 2, continue_label_y};
+    return {continue_label_x(text_length(f, label)), continue_label_y};
 }
 
 bool wait_next_button()
 {
-    // The label of a language left behind goes with the frame.
-    const point corner = continue_frame_top_left;
-    blit(background, screen, corner.x, continue_label_y, corner.x, continue_label_y,
-         continue_frame_bottom_right.x - corner.x + 1, continue_frame_bottom_right.y - continue_label_y + 1);
     const char *label = current_language->continue_label.text;
     print_shadowed(screen, label, continue_label_at(font_f16, label), continue_label_colour);
     draw_continue_frame(continue_frame_colour);

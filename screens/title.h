@@ -39,7 +39,7 @@ constexpr rgb text_shadow_colour{20, 20, 20};
 // --- continue button ------------------------------------------------------------
 
 // The label is centred in the frame, its shadow one pixel down-right:
-// "DALEJ" stands at (362, 474).
+// "DALEJ" stands at (369, 474).
 constexpr int continue_label_y = 474;
 constexpr rgb continue_label_colour{120, 150, 150};
 // The frame's corners; its interior lights the frame and takes the click,
@@ -49,8 +49,13 @@ constexpr point continue_frame_bottom_right{435, 500};
 constexpr rgb continue_frame_colour{20, 140, 20};
 constexpr rgb continue_frame_lit_colour{20, 200, 20};
 
-// Where a continue label printed in `f` stands, centred in the frame.
+// Where a continue label printed in `f` stands, centred in the frame; its x
+// for a label that many pixels wide.
 point continue_label_at(FONT *f, const char *label);
+inline constexpr int continue_label_x(int width)
+{
+    return (continue_frame_top_left.x + continue_frame_bottom_right.x + 1 - width) / 2;
+}
 
 // The opening screens; L on them switches the language at once.
 void play_title_sequence();

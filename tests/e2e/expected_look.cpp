@@ -41,6 +41,17 @@ look drawn_pixels(BITMAP *b)
     return drawn;
 }
 
+// A font of the data folder; the caller destroys it.
+FONT *font_here(const char *font_file)
+{
+    start_offscreen_allegro();
+    PALETTE palette;
+    FONT *f = load_font(data_path(font_file).c_str(), palette, nullptr);
+    if (!f)
+        throw std::runtime_error(std::string("cannot read the font ") + data_path(font_file));
+    return f;
+}
+
 BITMAP *sprite_sheet_here()
 {
     static BITMAP *sheet = nullptr;
@@ -56,18 +67,28 @@ BITMAP *sprite_sheet_here()
 
 look text_look(const char *font_file, point at, rgb colour, const std::string &text)
 {
-    start_offscreen_allegro();
-    PALETTE palette;
-    FONT *f = load_font(data_path(font_file).c_str(), palette, nullptr);
-    if (!f)
-        throw std::runtime_error(std::string("cannot read the font ") + data_path(font_file));
+    return prints_look(font_file, {{text, at, colour}});
+}
+
+look prints_look(const char *font_file, const std::vector<print> &prints)
+{
+    FONT *f = font_here(font_file);
     BITMAP *b = create_bitmap(screen_width, screen_height);
     clear_to_color(b, bitmap_mask_color(b));
-    textprintf_ex(b, f, at.x, at.y, make_colour(colour), -1, "%s", text.c_str());
+    for (const print &p : prints)
+        textprintf_ex(b, f, p.at.x, p.at.y, make_colour(p.colour), -1, "%s", p.text.c_str());
     look drawn = drawn_pixels(b);
     destroy_bitmap(b);
     destroy_font(f);
     return drawn;
+}
+
+int text_width(const char *font_file, const std::string &text)
+{
+    FONT *f = font_here(font_file);
+    const int width = text_length(f, text.c_str());
+    destroy_font(f);
+    return width;
 }
 
 look sprite_look(const region &sprite, point at)

@@ -20,6 +20,17 @@ struct drawn_pixel
 using look = std::vector<drawn_pixel>;
 
 look text_look(const char *font_file, point at, rgb colour, const std::string &text);
+// Several prints in one font, later ones over earlier ones, as a shadow and
+// its text.
+struct print
+{
+    std::string text;
+    point at;
+    rgb colour;
+};
+look prints_look(const char *font_file, const std::vector<print> &prints);
+// How wide the font prints a text, in pixels.
+int text_width(const char *font_file, const std::string &text);
 look sprite_look(const region &sprite, point at);
 
 // Every pixel of `expected` shows its colour in `picture`.

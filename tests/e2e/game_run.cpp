@@ -75,6 +75,12 @@ std::vector<std::string> child_environment(const x_display &x, const game_setup 
         // allegro_message() shows its text with xmessage when it finds one and
         // then blocks until someone dismisses it; without it the text goes to stderr.
         "PATH=" + empty_bin.string(),
+        // The game speaks Polish unless a test chooses otherwise: the
+        // desktop's own locale stays out of it.
+        "LANGUAGE=",
+        "LC_ALL=",
+        "LC_MESSAGES=",
+        "LANG=pl_PL.UTF-8",
     };
     for (const std::string &entry : setup.environment) {
         env.erase(std::remove_if(env.begin(), env.end(),

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "resources/languages.h"
+#include "resources/utf8.h"
 #include "resources/levels.h"
 #include "screens/finale.h"
 #include "screens/level_complete.h"
@@ -718,14 +720,22 @@ TEST_F(art, rules_lines_never_touch_with_their_shadows)
     EXPECT_EQ(touching, 0);
 }
 
-TEST_F(art, continue_label_sits_inside_its_frame)
+// In every language the label's ink, shadow included, stands inside the
+// frame and in its middle, within the column the ink's own sides may differ.
+TEST_F(art, continue_label_sits_centred_inside_its_frame)
 {
-    const ink_box ink = ink_of(f16, "DALEJ", continue_label_at(f16, "DALEJ"));
-    ASSERT_GT(ink.pixels, 0);
-    EXPECT_GT(ink.x0, continue_frame_top_left.x);
-    EXPECT_GT(ink.y0, continue_frame_top_left.y);
-    EXPECT_LT(ink.x1, continue_frame_bottom_right.x);
-    EXPECT_LT(ink.y1, continue_frame_bottom_right.y);
+    for (const language_table *l : languages()) {
+        const char *label = l->continue_label.text;
+        SCOPED_TRACE(label);
+        const ink_box ink = ink_of(f16, label, continue_label_at(f16, label));
+        ASSERT_GT(ink.pixels, 0);
+        EXPECT_GT(ink.x0, continue_frame_top_left.x);
+        EXPECT_GT(ink.y0, continue_frame_top_left.y);
+        EXPECT_LT(ink.x1 + 1, continue_frame_bottom_right.x);
+        EXPECT_LT(ink.y1 + 1, continue_frame_bottom_right.y);
+        const int left = ink.x0 - continue_frame_top_left.x, right = continue_frame_bottom_right.x - (ink.x1 + 1);
+        EXPECT_LE(std::abs(left - right), 2) << left << " columns to the left, " << right << " to the right";
+    }
 }
 
 TEST_F(art, remaining_count_fits_its_area)
@@ -848,7 +858,7 @@ TEST_F(art, text_contrasts_with_the_picture_beneath)
          count_colour},
         {"level numbers", game_picture, level_number_strip, level_number_colour},
         {"SPEED", game_picture, text_rect(f12, "SPEED", speed_label_at), speed_label_colour},
-        {"finale hint", game_picture, text_rect(f12, esc_hint, esc_hint_at), esc_hint_colour},
+        {"finale hint", game_picture, text_rect(f12, home_language().escape_hint.text, esc_hint_at), esc_hint_colour},
     };
     for (const place &p : places) {
         const double ratio = weakest_contrast(p.picture, p.area, p.colour);
@@ -1019,30 +1029,40 @@ TEST_F(art, finale_figure_outline_stands_out_from_the_night)
 
 // --- text and click ---------------------------------------------------------------
 
-TEST_F(art, text_file_has_40_crlf_lines_of_printable_ascii_that_fit)
+// Each language's text file: 40 CR LF lines of UTF-8, the shown ones its
+// table's words, each within its place as the game's own font prints it.
+TEST_F(art, each_text_file_has_40_crlf_lines_of_its_words_that_fit)
 {
-    std::ifstream in(data_file("tekst.txt"), std::ios::binary);
-    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < all.size();) {
-        const size_t end = all.find("\r\n", at);
-        ASSERT_NE(end, std::string::npos) << "line " << lines.size() + 1 << " has no CR LF";
-        lines.push_back(all.substr(at, end - at));
-        at = end + 2;
+    for (const language_table *l : languages()) {
+        SCOPED_TRACE(l->code);
+        std::ifstream in(data_file(language_file(*l, text_file).c_str()), std::ios::binary);
+        const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(is_utf8(all));
+        std::vector<std::string> lines;
+        for (size_t at = 0; at < all.size();) {
+            const size_t end = all.find("\r\n", at);
+            ASSERT_NE(end, std::string::npos) << "line " << lines.size() + 1 << " has no CR LF";
+            lines.push_back(all.substr(at, end - at));
+            at = end + 2;
+        }
+        ASSERT_EQ(lines.size(), size_t(text_slot_count));
+        for (int s = 1; s < credit_slot; ++s) {
+            const std::string &line = lines[size_t(s)];
+            EXPECT_EQ(line, l->title[s - 1].text);
+            EXPECT_LE(title_lines_at.x + text_length(f16, line.c_str()), title_right) << "line " << s + 1;
+        }
+        EXPECT_LE(title_lines_at.x + text_length(f16, l->credit.text), title_right) << "credit";
+        int rules_text = 0;
+        for (int i = 0; i < rules_line_count; ++i) {
+            const std::string &line = lines[size_t(rules_first_slot + i)];
+            EXPECT_EQ(line, l->rules[i].text);
+            EXPECT_LT(rules_lines_at.x + text_length(f16, line.c_str()), rules_right)
+                << "line " << rules_first_slot + i + 1;
+            rules_text += !line.empty();
+        }
+        EXPECT_GE(rules_text, rules_line_count / 2);
+        EXPECT_LE(esc_hint_at.x + text_length(f12, l->escape_hint.text), screen_width);
     }
-    ASSERT_EQ(lines.size(), 40u);
-    for (size_t i = 0; i < lines.size(); ++i)
-        for (char c : lines[i])
-            EXPECT_TRUE(c >= ' ' && c <= '~') << "line " << i + 1 << " byte " << int(static_cast<unsigned char>(c));
-    for (int s = 1; s < credit_slot; ++s)
-        EXPECT_LE(title_lines_at.x + text_length(f16, lines[size_t(s)].c_str()), title_right) << "line " << s + 1;
-    int rules_text = 0;
-    for (int i = 0; i < rules_line_count; ++i) {
-        const std::string &l = lines[size_t(rules_first_slot + i)];
-        EXPECT_LE(rules_lines_at.x + text_length(f16, l.c_str()), rules_right) << "line " << rules_first_slot + i + 1;
-        rules_text += !l.empty();
-    }
-    EXPECT_GE(rules_text, rules_line_count / 2);
 }
 
 TEST_F(art, click_is_a_short_16_bit_sample)

@@ -121,7 +121,7 @@ TEST_F(Finale, CrossingPassesPlaceFigureCaptionAndHint)
         if (p == 80)
             masked_blit(sprite_sheet, above, 590, 200, 340, 200, 156, 34);
         if (p == 140)
-            textout_ex(above, font_f12, "ESC to wyjscie z gry", 340, 235, makecol(166, 144, 44), -1);
+            textout_ex(above, font_f12, "ESC to wyjście z gry", 340, 235, makecol(166, 144, 44), -1);
         EXPECT_TRUE(same_pixels(screen, above, 0, 0, 800, 370));
         EXPECT_TRUE(same_pixels(screen, before, 0, 480, 800, 120));
         for (BITMAP *b : {before, band, above})

@@ -9,7 +9,9 @@
 #include "platform/loading.h"
 #include "resources/audio.h"
 #include "resources/music.h"
+#include "resources/languages.h"
 #include "resources/text_slots.h"
+#include "resources/utf8.h"
 #include "screens/title.h"
 #include "support/data_folder.h"
 #include "support/headless.h"
@@ -78,7 +80,8 @@ void mark_back_buffer_and_click(unsigned ms)
 
 TEST_F(Opening, TitleTypesEachLineWithinItsStrip)
 {
-    const char *lines[] = {"Kesmora", "", "100% pewne, %d razy", "  spacje  ", "W", "WWWWWWWWWWWW", "x", "", "7"};
+    const char *lines[] = {"Kesmora", "", "100% pewne, %d razy", "  spacje  ", "W", "WWWWWWWWWWWW", "x",
+                           "Zażółć gęślą jaźń", "7"};
     for (int s = 1; s <= 9; ++s)
         text_slots[s] = lines[s - 1];
     text_slots[10] = "this line is replaced";
@@ -89,8 +92,7 @@ TEST_F(Opening, TitleTypesEachLineWithinItsStrip)
 
     play_title_sequence();
 
-    ASSERT_EQ(text_slots[10].size(), 19u);
-    EXPECT_EQ(text_slots[10], credit_line);
+    EXPECT_EQ(text_slots[10], home_language().credit.text);
 
     // back_buffer holds the lines as they stand, "%" included.
     BITMAP *expected = create_bitmap(800, 600);
@@ -100,18 +102,21 @@ TEST_F(Opening, TitleTypesEachLineWithinItsStrip)
     EXPECT_TRUE(same_pixels(back_buffer, expected, 0, 0, 800, 600));
     destroy_bitmap(expected);
 
-    // Only columns 200 .. 200 + 13n + 3 of the line's 25 rows reach the screen.
-    std::size_t bytes = 0;
+    // Only columns 200 .. 200 + 13n + 3 of the line's 25 rows reach the
+    // screen, n its characters (not its bytes: "ż" is two).
+    std::size_t characters = 0;
     for (int s = 1; s <= 10; ++s) {
-        const int n = static_cast<int>(text_slots[s].size());
-        bytes += n;
+        std::u32string decoded;
+        ASSERT_TRUE(decode_utf8(text_slots[s], decoded));
+        const int n = static_cast<int>(decoded.size());
+        characters += n;
         const int y = 125 + 25 * s;
         for (int yy = y; yy < y + 25; ++yy)
             for (int x = 0; x < 800; ++x) {
                 const bool revealed = n > 0 && x >= 200 && x <= 200 + 13 * n + 3;
                 BITMAP *source = revealed ? back_buffer : title_picture;
                 ASSERT_EQ(getpixel(screen, x, yy), getpixel(source, x, yy))
-                    << "line " << s << " (" << n << " bytes), pixel " << x << ", " << yy;
+                    << "line " << s << " (" << n << " characters), pixel " << x << ", " << yy;
             }
     }
     // The heading picture ends at row 141.
@@ -119,7 +124,7 @@ TEST_F(Opening, TitleTypesEachLineWithinItsStrip)
     EXPECT_TRUE(same_pixels(screen, title_picture, 0, 400, 800, 70)) << "below the last line";
 
     std::vector<unsigned> expected_rests{1000, 1000};
-    expected_rests.insert(expected_rests.end(), 13 * bytes, 3);
+    expected_rests.insert(expected_rests.end(), 13 * characters, 3);
     expected_rests.insert(expected_rests.end(), {1000, 2, 2});
     EXPECT_EQ(pause_calls, expected_rests);
 
@@ -226,8 +231,10 @@ TEST_F(Opening, ContinueButtonIsLitInThePassThatTakesTheClick)
 
     BITMAP *expected = create_bitmap(800, 600);
     clear_to_color(expected, 0);
-    textout_ex(expected, font_f16, "DALEJ", 363, 475, makecol(20, 20, 20), -1);
-    textout_ex(expected, font_f16, "DALEJ", 362, 474, makecol(120, 150, 150), -1);
+    // "DALEJ" is 49 columns wide: centred in the frame's 84, it starts at 369.
+    ASSERT_EQ(text_length(font_f16, "DALEJ"), 49);
+    textout_ex(expected, font_f16, "DALEJ", 370, 475, makecol(20, 20, 20), -1);
+    textout_ex(expected, font_f16, "DALEJ", 369, 474, makecol(120, 150, 150), -1);
     rect(expected, 352, 478, 435, 500, makecol(20, 200, 20));
     EXPECT_TRUE(same_pixels(screen, expected, 0, 0, 800, 600));
     destroy_bitmap(expected);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "art.h"
 
+#include "resources/utf8.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -155,20 +157,25 @@ double word_width(cairo_t *cr, const word_style &s, const char *text)
     use_style(cr, s);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text, &e);
-    return e.x_advance + s.tracking * (std::string(text).size() - 1);
+    std::u32string letters;
+    decode_utf8(text, letters);
+    return e.x_advance + s.tracking * (double(letters.size()) - 1);
 }
 
 static void word_path(cairo_t *cr, const word_style &s, const char *text, double x, double baseline)
 {
     use_style(cr, s);
     cairo_new_path(cr);
-    char one[2] = {0, 0};
-    for (const char *c = text; *c; ++c) {
-        one[0] = *c;
+    // Letter by letter, for the tracking: a letter is a UTF-8 lead byte and
+    // the continuation bytes after it.
+    for (const char *c = text; *c;) {
+        std::string one(1, *c++);
+        while ((*c & 0xC0) == 0x80)
+            one += *c++;
         cairo_move_to(cr, x, baseline);
-        cairo_text_path(cr, one);
+        cairo_text_path(cr, one.c_str());
         cairo_text_extents_t e;
-        cairo_text_extents(cr, one, &e);
+        cairo_text_extents(cr, one.c_str(), &e);
         x += e.x_advance + s.tracking;
     }
 }
