@@ -58,8 +58,11 @@ std::size_t utf8_cut(std::string_view text, std::size_t limit)
 {
     if (text.size() <= limit)
         return text.size();
+    // A character takes four bytes at most: text that is not UTF-8 is cut
+    // no further back than that.
+    constexpr std::size_t longest_character = 4;
     std::size_t cut = limit;
-    while (cut > 0 && is_continuation(static_cast<unsigned char>(text[cut])))
+    while (cut > 0 && limit - cut < longest_character - 1 && is_continuation(static_cast<unsigned char>(text[cut])))
         --cut;
     return cut;
 }

@@ -14,5 +14,5 @@ bool decode_utf8(std::string_view text, std::u32string &out);
 bool is_utf8(std::string_view text);
 
 // The longest start of `text` of at most `limit` bytes that ends between
-// characters.
+// characters; in text that is not UTF-8, no more than three bytes shorter.
 std::size_t utf8_cut(std::string_view text, std::size_t limit);

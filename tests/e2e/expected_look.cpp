@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 
 #include "game_run.h"
@@ -52,14 +53,15 @@ FONT *font_here(const char *font_file)
     return f;
 }
 
-BITMAP *sprite_sheet_here()
+BITMAP *sprite_sheet_here(const std::string &file)
 {
-    static BITMAP *sheet = nullptr;
+    static std::map<std::string, BITMAP *> sheets;
+    BITMAP *&sheet = sheets[file];
     if (!sheet) {
         start_offscreen_allegro();
-        sheet = load_bmp(data_path("grafika/kes_abc.bmp").c_str(), nullptr);
+        sheet = load_bmp(data_path(file).c_str(), nullptr);
         if (!sheet)
-            throw std::runtime_error("cannot read the sprite sheet " + data_path("grafika/kes_abc.bmp"));
+            throw std::runtime_error("cannot read the sprite sheet " + data_path(file));
     }
     return sheet;
 }
@@ -91,9 +93,9 @@ int text_width(const char *font_file, const std::string &text)
     return width;
 }
 
-look sprite_look(const region &sprite, point at)
+look sprite_look(const region &sprite, point at, const std::string &sheet_file)
 {
-    BITMAP *sheet = sprite_sheet_here();
+    BITMAP *sheet = sprite_sheet_here(sheet_file);
     BITMAP *b = create_bitmap(screen_width, screen_height);
     clear_to_color(b, bitmap_mask_color(b));
     masked_blit(sheet, b, sprite.x, sprite.y, at.x, at.y, sprite.w, sprite.h);

@@ -31,7 +31,8 @@ struct print
 look prints_look(const char *font_file, const std::vector<print> &prints);
 // How wide the font prints a text, in pixels.
 int text_width(const char *font_file, const std::string &text);
-look sprite_look(const region &sprite, point at);
+// A sprite of the home language's sheet, or of another's named sheet.
+look sprite_look(const region &sprite, point at, const std::string &sheet_file = "grafika/kes_abc.bmp");
 
 // Every pixel of `expected` shows its colour in `picture`.
 testing::AssertionResult shows_look(const image &picture, const look &expected, const std::string &what);

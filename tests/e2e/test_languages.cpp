@@ -6,10 +6,16 @@
 #include <algorithm>
 #include <fstream>
 
+#include <thread>
+
+#include "arranged_deal.h"
+#include "board/patterns.h"
 #include "expected_look.h"
 #include "game_screen.h"
 #include "input.h"
+#include "progress_file.h"
 #include "resources/languages.h"
+#include "screens/finale.h"
 #include "screens/title.h"
 #include "time_limits.h"
 
@@ -28,6 +34,10 @@ constexpr region rules_text_area{rules_lines_at.x, rules_lines_at.y, rules_lines
 constexpr region label_area{continue_frame_top_left.x + 1, continue_frame_top_left.y - 4,
                             continue_frame_bottom_right.x - continue_frame_top_left.x - 1,
                             continue_frame_bottom_right.y - continue_frame_top_left.y + 3};
+
+constexpr screen_size qhd{2560, 1440};  // where the window takes scale 2
+constexpr auto solving_drag_hold = 60ms;
+constexpr auto caption_time = 1s;  // the caption comes with the pulse's 20th pass
 
 const language_table &polish = *find_language("pl");
 const language_table &english = *find_language("en");
@@ -87,6 +97,14 @@ testing::AssertionResult shows_words(const image &picture, const look &expected,
     return testing::AssertionSuccess();
 }
 
+// The window's pixels as they are, every picture pixel a block at the scale.
+image grab_at_scale(const session &s)
+{
+    x_window unscaled = s.window;
+    unscaled.scale = 1;
+    return grab_window(*s.display, unscaled, {0, 0, screen_width * s.scale, screen_height * s.scale});
+}
+
 bool title_in(const image &p, const language_table &l)
 {
     return shows_words(p, title_look(l), title_text_area, title_line_colour, "title") && continue_shown(p);
@@ -120,13 +138,15 @@ TEST_P(each_language, shows_its_title_rules_and_label_as_the_game_font_draws_the
 {
     const language_case &c = GetParam();
     session s;
-    ASSERT_TRUE(start_session(s, 16, c.setup));
+    s.screen = qhd;
+    s.scale = 2;
+    ASSERT_TRUE(start_session(s, 24, c.setup));
     ASSERT_TRUE(find_game_window(s, window_limit));
 
     image title, rules;
     ASSERT_TRUE(wait_until(s, "the title typed", title_limit, [&](const image &p) { return title_in(p, c.expected); },
                            &title));
-    save_shot(s, title, "title");
+    save_shot(s, grab_at_scale(s), "title at 2x");
     EXPECT_TRUE(shows_look(title, label_look(c.expected), "the continue label"));
     EXPECT_TRUE(shows_words(title, label_look(c.expected), label_area, continue_label_colour, "the label alone"));
 
@@ -135,7 +155,7 @@ TEST_P(each_language, shows_its_title_rules_and_label_as_the_game_font_draws_the
                            [](const image &p) { return !continue_shown(p); }));
     ASSERT_TRUE(wait_until(s, "the rules page", screen_limit, [&](const image &p) { return rules_in(p, c.expected); },
                            &rules));
-    save_shot(s, rules, "rules");
+    save_shot(s, grab_at_scale(s), "rules at 2x");
     EXPECT_TRUE(shows_look(rules, label_look(c.expected), "the continue label"));
 
     ASSERT_TRUE(hold_key(*s.display, "Escape"));
@@ -199,6 +219,52 @@ TEST(language_key, switches_the_title_and_rules_at_once_and_the_choice_is_kept)
     ASSERT_TRUE(hold_key(*next.display, "Escape"));
     EXPECT_TRUE(expect_clean_exit(next, exit_limit));
 }
+
+// The words drawn into each language's sprite sheet and the finale's hint:
+// the last level solved, its complete screen, then the finale's closing word
+// and the hint under it, each the language's own.
+class pictures_of : public testing::TestWithParam<const language_table *>
+{
+};
+
+TEST_P(pictures_of, the_level_complete_screen_and_the_finale_speak_the_language)
+{
+    const language_table &l = *GetParam();
+    const int row = turnable_row(level_patterns[level_count - 1]);
+    ASSERT_GE(row, 0);
+    game_setup setup;
+    setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND=" + row_turned_right(row)};
+    setup.progress = progress_text(level_count);
+    setup.arguments = {"--language", l.code};
+    session s;
+    ASSERT_TRUE(start_session(s, 16, setup));
+    ASSERT_TRUE(find_game_window(s, window_limit));
+    opening o;
+    ASSERT_TRUE(play_to_first_level(s, o));
+    save_shot(s, o.dealt, "level");
+    ASSERT_TRUE(drag_line(s, line_move::row_left, row, solving_drag_hold));
+    ASSERT_TRUE(wait_until(s, "the last level's pulse", pulse_limit, pulsing));
+    std::this_thread::sleep_for(caption_time);
+    save_shot(s, grab(s), "level complete");
+    ASSERT_TRUE(click_at(s, idle_point));
+
+    const std::string sheet = language_file(l, sprite_sheet_file);
+    const look word = sprite_look(finale_caption_sprite, finale_caption_at, sheet);
+    const look hint = text_look("grafika/F12.pcx", esc_hint_at, esc_hint_colour, l.escape_hint.text);
+    image seen;
+    ASSERT_TRUE(wait_until(s, "the finale's closing word", caption_limit,
+                           [&](const image &p) { return bool(shows_look(p, word, "the word")); }, &seen));
+    ASSERT_TRUE(wait_until(s, "the Esc hint", hint_limit,
+                           [&](const image &p) { return bool(shows_look(p, hint, "the hint")); }, &seen));
+    save_shot(s, seen, "finale");
+    ASSERT_TRUE(hold_key(*s.display, "Escape"));
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit + bars_limit));
+}
+
+INSTANTIATE_TEST_SUITE_P(each, pictures_of, testing::ValuesIn(languages().begin(), languages().end()),
+                         [](const testing::TestParamInfo<const language_table *> &i) {
+                             return std::string(i.param->code);
+                         });
 
 struct damage_case
 {

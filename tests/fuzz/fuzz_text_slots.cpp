@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // load_text_slots against a plain line split of the same bytes: only the
 // file's first bytes count, Ctrl-Z ends the text, LF ends a line, one CR
-// before it belongs to the line end, and a slot holds a line's start only.
+// before it belongs to the line end, a slot holds a line's start only, cut
+// between two UTF-8 characters, and the slots past the last line are empty.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +27,31 @@ std::vector<std::string> expected_lines(std::string content)
     while (lines.size() < text_slot_count && std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r' && !in.eof())
             line.pop_back();
-        lines.push_back(line.substr(0, text_line_limit));
+        lines.push_back(line);
     }
     return lines;
+}
+
+bool is_continuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The slot is the line, or a start of it within the limit that leaves no
+// character split: only the bytes of the one character the limit would have
+// split are left out, three at most, and what follows the cut begins a
+// character unless all three were continuation bytes.
+bool holds_line_start(const std::string &slot, const std::string &line)
+{
+    if (line.size() <= text_line_limit)
+        return slot == line;
+    const size_t cut = slot.size();
+    if (line.compare(0, cut, slot) != 0 || cut > text_line_limit || text_line_limit - cut > 3)
+        return false;
+    for (size_t i = cut + 1; i <= text_line_limit; ++i)
+        if (!is_continuation(line[i]))
+            return false;
+    return !is_continuation(line[cut]) || text_line_limit - cut == 3;
 }
 
 }  // namespace
@@ -44,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::vector<std::string> lines =
         expected_lines(std::string(reinterpret_cast<const char *>(data), size));
     for (size_t i = 0; i < text_slot_count; ++i) {
-        const std::string &expected = i < lines.size() ? lines[i] : "untouched";
-        if (text_slots[i] != expected) {
+        const std::string expected = i < lines.size() ? lines[i] : "";
+        if (!holds_line_start(text_slots[i], expected)) {
             std::fprintf(stderr, "slot %zu holds \"%s\", expected \"%s\"\n", i, text_slots[i].c_str(),
                          expected.c_str());
             std::abort();
