@@ -90,15 +90,20 @@ static void show_typed_lines(int s, int x)
     draw_mute_mark(top, title_line_y(s) + title_line_step - top);
 }
 
+// How many steps type line s: 13 a character, never past the screen's edge.
+static int typing_steps(int s)
+{
+    return std::min(reveal_steps_per_char * ustrlen(text_slots[s].c_str()), screen_width - title_lines_at.x);
+}
+
 // Uncovers one line of back_buffer on the screen from left to right, as if
 // typed: only 13 columns per character (plus the strip's width) ever get
-// there, and never past the screen's right edge, however long the line.
+// there, and never past the screen's right edge, however long the line. A
+// line in another language from L on is typed to its own end.
 static void type_title_line(int s)
 {
     const int y = title_line_y(s);
-    const int steps = std::min(reveal_steps_per_char * ustrlen(text_slots[s].c_str()),
-                               screen_width - title_lines_at.x);
-    for (int j = 0; j < steps; ++j) {
+    for (int j = 0; j < typing_steps(s); ++j) {
         const int x = title_lines_at.x + j;
         if (take_page_keys().language && switch_to_next_language())
             show_typed_lines(s, x);

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "platform/loading.h"
 #include "resources/audio.h"
 #include "resources/music.h"
+#include "resources/language_files.h"
 #include "resources/languages.h"
 #include "resources/text_slots.h"
 #include "resources/utf8.h"
@@ -131,6 +136,61 @@ TEST_F(Opening, TitleTypesEachLineWithinItsStrip)
     const std::vector<std::pair<stream_call, float>> intro{
         {stream_call::set_volume, 0.4f}, {stream_call::set_repeat, 0.0f}, {stream_call::play, 0.0f}};
     EXPECT_EQ(intro_calls, intro);
+}
+
+// L while the title's fifth line is typed: the lines so far show again in
+// English at once, the fifth is typed on to its English end, every later
+// line is English, and the choice is kept in the settings.
+int typing_pauses;
+int switch_at_pause;
+void press_l_then_click(unsigned ms)
+{
+    if (ms == 3 && ++typing_pauses == switch_at_pause) {
+        keyboard_lowlevel_callback(KEY_L);
+        keyboard_lowlevel_callback(KEY_L | 0x80);
+    }
+    if (ms == 2)
+        set_pointer(inside, 1);
+}
+
+TEST_F(Opening, LanguageKeyWhileTypingTypesTheRestInTheOtherLanguage)
+{
+    const language_table &english = *find_language("en");
+    fresh_folder kept;
+    const std::string settings = kept.path + "/settings.txt";
+    setenv("KESMORA_SETTINGS", settings.c_str(), 1);
+    watch_input();
+    forget_input();
+    load_text_slots();
+    const int fifth = 5;
+    int before_fifth = 0;
+    for (int s = 1; s < fifth; ++s)
+        before_fifth += 13 * ustrlen(text_slots[s].c_str());
+    ASSERT_LT(ustrlen(text_slots[fifth].c_str()), ustrlen(english.title[fifth - 1].text));
+    typing_pauses = 0;
+    switch_at_pause = before_fifth + 40;
+    on_pause = press_l_then_click;
+
+    play_title_sequence();
+    const bool switched = current_language == &english;
+    const std::vector<std::string> shown(text_slots, text_slots + 11);
+    switch_language(home_language());
+    unsetenv("KESMORA_SETTINGS");
+    ASSERT_TRUE(switched);
+
+    for (int s = 1; s <= 10; ++s) {
+        const std::string line = s == 10 ? english.credit.text : english.title[s - 1].text;
+        EXPECT_EQ(shown[size_t(s)], line);
+        BITMAP *expected = create_bitmap(800, 25);
+        blit(title_picture, expected, 0, 125 + 25 * s, 0, 0, 800, 25);
+        textout_ex(expected, font_f16, line.c_str(), 200, 0, makecol(200, 180, 80), -1);
+        const int typed = 200 + 13 * ustrlen(line.c_str()) + 4;
+        EXPECT_TRUE(same_pixels(screen, 0, 125 + 25 * s, expected, 0, 0, typed, 25)) << "line " << s;
+        destroy_bitmap(expected);
+    }
+    std::ifstream in(settings);
+    const std::string kept_text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(kept_text.find("language = en\n"), std::string::npos) << kept_text;
 }
 
 // --- rules page -------------------------------------------------------------
