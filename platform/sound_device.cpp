@@ -36,6 +36,11 @@ constexpr int usual_output_rate = 44100;
 constexpr auto output_queue = std::chrono::microseconds(1'000'000LL * mixing_period_frames * mixing_periods /
                                                         usual_output_rate);
 constexpr auto latency_limit = 500ms;  // an odd report never holds the game's exit up for long
+// The click at full volume as loud as it always was, -10.7 dBFS at its
+// peak, so that music and click together stay clear of full scale: the
+// file peaks at -4.7 dBFS and the output spreads a centred mono voice over
+// both channels at -4.5 dB each.
+constexpr float click_full_gain = 0.84f;
 
 struct device_state
 {
@@ -56,6 +61,12 @@ struct output_orders
     int click_rate = 0;
     bool click_changed = false, muted = false;
 };
+
+// The one place a click's volume becomes the source's gain.
+float click_gain(float volume)
+{
+    return click_full_gain * volume;
+}
 
 void upload_click(device_state &d, const std::vector<std::int16_t> &pcm, int rate)
 {
@@ -83,7 +94,7 @@ void play_click_on(device_state &d, const click_request &c)
     const ALuint s = d.click_sources[d.next_click];
     d.next_click = (d.next_click + 1) % click_voices;
     alSourceStop(s);
-    alSourcef(s, AL_GAIN, c.gain);
+    alSourcef(s, AL_GAIN, click_gain(c.volume));
     alSourcef(s, AL_PITCH, c.pitch);
     alSourcePlay(s);
 }
@@ -410,9 +421,9 @@ bool load_click_sound(const char *file)
     return true;
 }
 
-void play_click_sound(float gain, float pitch)
+void play_click_sound(float volume, float pitch)
 {
-    post_to_output([gain, pitch](sound_mailbox &box) { box.clicks.push_back({gain, pitch}); });
+    post_to_output([volume, pitch](sound_mailbox &box) { box.clicks.push_back({volume, pitch}); });
 }
 
 void set_output_muted(bool muted)

@@ -25,10 +25,10 @@ struct sound_stream
     float volume = 1.0f;
 };
 
-// One click, at a gain and a pitch (1 = as recorded).
+// One click, at a volume (0 .. 1, 1 the click at full) and a pitch (1 = as recorded).
 struct click_request
 {
-    float gain, pitch;
+    float volume, pitch;
 };
 
 struct sound_mailbox
