@@ -11,7 +11,8 @@
 namespace {
 
 constexpr double buffer_seconds = 0.25;  // four make a second: load on the machine never starves it
-constexpr double edge_fade_seconds = 0.005;  // a stop's fade out, or a start's in mid-track, as short as the files' own edges
+// A stop's fade out, or a start's in mid-track, as short as the files' own edges.
+constexpr double edge_fade_seconds = 0.005;
 constexpr int stop_fade_tries = 3;  // reads of the source's place before the fade is queued anyway
 
 ALenum format_of(int channels)
