@@ -5,8 +5,8 @@
 #include <string>
 
 #include "board/layout.h"
+#include "platform/fatal_failure.h"
 #include "platform/graphics.h"
-#include "platform/loading.h"
 #include "platform/picture_check.h"
 #include "resources/data_files.h"
 #include "resources/language_files.h"

@@ -1,41 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/loading.h"
 
-#include <cstdio>
-#include <cstdlib>
-
+#include "platform/fatal_failure.h"
 #include "platform/font_check.h"
-#include "platform/graphics.h"
-#include "platform/window.h"
 #include "platform/picture_check.h"
-#include "platform/scaled_window.h"
-
-[[noreturn]] static void stop_with_message(const char *opening, const char *what, const char *path)
-{
-    char message[512];
-    if (path)
-        std::snprintf(message, sizeof message, "Kesmora %s: %s \"%s\".\n", opening, what, path);
-    else
-        std::snprintf(message, sizeof message, "Kesmora %s: %s.\n", opening, what);
-    std::fputs(message, stderr);
-    if (window_is_open()) {
-        close_scaled_window();
-        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
-        allegro_message("%s", message);
-    }
-    release_graphics();
-    std::exit(EXIT_FAILURE);
-}
-
-void fail_startup(const char *what, const char *path)
-{
-    stop_with_message("cannot start", what, path);
-}
-
-void fail_playing(const char *what, const char *path)
-{
-    stop_with_message("cannot go on", what, path);
-}
 
 BITMAP *make_bitmap(int w, int h)
 {

@@ -40,10 +40,11 @@ double sound_stream_position(const sound_stream &s);  // seconds
 double sound_stream_length(const sound_stream &s);    // seconds
 
 // The click: one short sound, held whole on the device; every play is one
-// voice of its own, at a gain (1 = as recorded) and a pitch (1 = as
+// voice of its own, at a volume (0 .. 1, 1 the click at full, a little
+// quieter than recorded to leave the music room) and a pitch (1 = as
 // recorded). Silent when the file did not load.
 bool load_click_sound(const char *file);
-void play_click_sound(float gain, float pitch);
+void play_click_sound(float volume, float pitch);
 
 // Everything silent, the streams going on; kept across a reopened device.
 void set_output_muted(bool muted);

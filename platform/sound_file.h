@@ -8,6 +8,9 @@
 
 struct sound_file;
 
+// Bytes in one sample: 16-bit throughout.
+constexpr int sound_sample_bytes = sizeof(std::int16_t);
+
 struct sound_file_closer
 {
     void operator()(sound_file *f) const;

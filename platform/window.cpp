@@ -11,16 +11,8 @@
 #include <xalleg.h>
 
 #include "platform/button_check.h"
-#include "platform/loading.h"
+#include "platform/fatal_failure.h"
 #include "platform/scaled_window.h"
-
-// Set once the game's window is open: a failure then also shows a message box.
-static bool window_open;
-
-bool window_is_open()
-{
-    return window_open;
-}
 
 // The display has gone (the session ended with the game open): say so and
 // stop at once. Xlib would exit through the graphics library's shutdown,
@@ -82,7 +74,7 @@ void open_window(int width, int height, int depth)
                       depth);
         fail_startup(what, nullptr);
     }
-    window_open = true;
+    show_failures_in_window();
     if (gfx_driver->id == GFX_XWINDOWS) {
         acquire_screen();
         _xwin_input_handler = handle_x_input_when_pending;

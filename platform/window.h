@@ -18,8 +18,5 @@ void open_window(int width, int height, int depth);
 void show_pointer();
 void show_pointer(BITMAP *sprite);
 
-// True once the window is open.
-bool window_is_open();
-
 // True when the X cursor draws the pointer and the library's timer is gone.
 bool pointer_timer_stopped();

@@ -17,12 +17,6 @@ constexpr const char *group_files[group_count] = {
 constexpr const char *finale_file = "muz/muz7.kes";
 
 constexpr float group_track_volume = 0.9f;
-// The click as loud as it always was, -10.7 dBFS at its peak at full
-// volume, so that music and click together stay clear of full scale: the
-// file peaks at -4.7 dBFS and the output spreads a centred mono voice over
-// both channels at -4.5 dB each.
-constexpr float click_full_gain = 0.84f;
-constexpr float click_volume_scale = 255.0f;
 constexpr float click_pitch_scale = 1000.0f;
 
 }  // namespace
@@ -88,9 +82,9 @@ void start_group_track()
     play(track);
 }
 
-void play_click(int volume, int frequency)
+void play_click(float volume, int frequency)
 {
     if (on_click)
         on_click(volume, frequency);
-    play_click_sound(click_full_gain * volume / click_volume_scale, frequency / click_pitch_scale);
+    play_click_sound(volume, frequency / click_pitch_scale);
 }

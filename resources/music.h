@@ -25,15 +25,15 @@ stream_handle &group_track_of(int level);
 // Starts the solved level's group track, looping at 0.9.
 void start_group_track();
 
-// The click at a volume (0..255) and a relative frequency (1000 =
-// unchanged), centred; one voice each call.
-constexpr int click_volume_full = 255;
-constexpr int click_volume_speed = 155;
+// The click at a volume (0 .. 1, 1 the click at full) and a relative
+// frequency (1000 = unchanged), centred; one voice each call.
+constexpr float click_volume_full = 1.0f;
+constexpr float click_volume_speed = 155.0f / 255.0f;  // the speed button's, a little over half
 constexpr int click_pitch_normal = 1000;
 constexpr int click_pitch_speed = 1500;
-void play_click(int volume, int frequency);
+void play_click(float volume, int frequency);
 
 // Every click reports itself here first, loaded or not, so that a run's
 // clicks can be followed without a sound card.
-using click_observer = void (*)(int volume, int frequency);
+using click_observer = void (*)(float volume, int frequency);
 extern click_observer on_click;  // null for none

@@ -41,7 +41,7 @@ std::vector<sample_call> sample_calls;
 void (*on_sample)() = nullptr;
 
 // Nothing is heard on the stage: the click is only recorded.
-static void record_click(int volume, int frequency)
+static void record_click(float volume, int frequency)
 {
     sample_calls.push_back({volume, frequency});
     if (on_sample)

@@ -36,7 +36,8 @@ extern const time_source stage_clock;
 // Every click the game played since the last use_headless_stage().
 struct sample_call
 {
-    int volume, frequency;
+    float volume;
+    int frequency;
 };
 extern std::vector<sample_call> sample_calls;
 // Called by every click after it is recorded; null for none.

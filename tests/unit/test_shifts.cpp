@@ -131,7 +131,7 @@ TEST_P(Shifts, ClickSoundsOnceHalfwayThroughAtEverySpeed)
         sample_calls.clear();
         c.run();
         ASSERT_EQ(sample_calls.size(), 1u) << c.name << " at speed " << speed + 1;
-        EXPECT_EQ(sample_calls[0].volume, 255);
+        EXPECT_FLOAT_EQ(sample_calls[0].volume, 1.0f);
         EXPECT_EQ(sample_calls[0].frequency, 1000);
         EXPECT_EQ(click_offsets[0], c.click_step) << c.name << " at speed " << speed + 1;
     }

@@ -70,7 +70,7 @@ TEST_F(SpeedButton, ClicksCycleOneToFiveAndBack)
         EXPECT_TRUE(shows_digit(screen, speed_digit_lit)) << expected;
         EXPECT_TRUE(shows_digit(back_buffer, speed_digit_normal)) << expected;
         ASSERT_FALSE(sample_calls.empty());
-        EXPECT_EQ(sample_calls.back().volume, 155);
+        EXPECT_FLOAT_EQ(sample_calls.back().volume, 155 / 255.0f);
         EXPECT_EQ(sample_calls.back().frequency, 1500);
     }
     EXPECT_EQ(sample_calls.size(), 6u);

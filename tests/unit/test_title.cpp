@@ -281,7 +281,7 @@ TEST_F(Opening, ContinueButtonLightsInsideAndTakesOnlyALeftClick)
         EXPECT_EQ(frame_after_pass[i], want) << "pass " << i;
     }
     ASSERT_EQ(sample_calls.size(), 1u);
-    EXPECT_EQ(sample_calls[0].volume, 255);
+    EXPECT_FLOAT_EQ(sample_calls[0].volume, 1.0f);
     EXPECT_EQ(sample_calls[0].frequency, 1000);
 }
 
