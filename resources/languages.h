@@ -9,7 +9,7 @@
 #include <string>
 
 #include "resources/data_files.h"
-#include "resources/text_slots.h"
+#include "resources/text_layout.h"
 
 // A text with the line of the table that holds it, so that a text too long
 // for its place is named where it is written. (The builtins, unlike

@@ -5,18 +5,7 @@
 #include <cstddef>
 #include <string>
 
-constexpr int text_slot_count = 40;
-
-// The slots the screens show: the title's lines 1..10, the last replaced by
-// the language's credit line, and the rules page's 19 lines from slot 20.
-constexpr int title_line_count = 10;
-constexpr int credit_slot = 10;
-constexpr int rules_first_slot = 20;
-constexpr int rules_line_count = 19;
-// The most characters a shown line may have: the title's are typed 13
-// columns a character into the picture's open sky, the rules' fill the page.
-constexpr int title_line_chars = 30;
-constexpr int rules_line_chars = 45;
+#include "resources/text_layout.h"
 
 // Only the start of the file is read, so a huge file or a device standing in
 // for it cannot flood memory or keep the game from its title.
