@@ -3,6 +3,9 @@
 
 #include <allegro.h>
 
+#include <cstdio>
+#include <string>
+
 #include "app/game_loop.h"
 #include "app/mute.h"
 #include "app/options.h"
@@ -13,13 +16,21 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "platform/presenter.h"
-#include "resources/folder_lock.h"
+#include "platform/folder_lock.h"
+#include "resources/installed_game.h"
 #include "resources/languages.h"
 #include "resources/progress.h"
 #include "screens/title.h"
 
 int main(int argc, char **argv)
 {
+    // Installed, even --help and --version answer from the player's folder,
+    // which --help names.
+    std::string complaint;
+    if (!settle_installed_game(complaint)) {
+        std::fprintf(stderr, "kesmora: %s\n", complaint.c_str());
+        return 1;
+    }
     const command_line options = read_command_line(argc, argv);
     if (options.what != command_line::request::play)
         return answer_command_line(options);

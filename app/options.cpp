@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
+#include "platform/paths.h"
 #include "resources/progress.h"
 #include "resources/utf8.h"
 
@@ -126,17 +126,6 @@ const language_table *chosen_language(const command_line &line, const settings &
     return chosen ? chosen : desktop_language(desktop);
 }
 
-// A name in the game's folder as an absolute path, for the help to show.
-static std::string in_game_folder(const std::string &name)
-{
-    if (!name.empty() && name[0] == '/')
-        return name;
-    char here[4096];
-    if (!getcwd(here, sizeof here))
-        return name;
-    return std::string(here) + "/" + name;
-}
-
 // The columns a label of the UTF-8 tables takes on a terminal: one a
 // letter, though "ę" is two bytes.
 static std::size_t columns(const std::string &text)
@@ -157,8 +146,8 @@ static void print_help(const language_table &l)
     // The paths line up whichever label is the longer in this language.
     const std::size_t width = std::max(columns(l.help_progress), columns(l.help_settings));
     std::printf("%s  %s  %s\n  %s  %s\n", l.help_files, padded(l.help_progress, width).c_str(),
-                in_game_folder(progress_file_name).c_str(), padded(l.help_settings, width).c_str(),
-                in_game_folder(settings_file()).c_str());
+                absolute_path(progress_file_name).c_str(), padded(l.help_settings, width).c_str(),
+                absolute_path(settings_file()).c_str());
 }
 
 int answer_command_line(const command_line &line)

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "app/system.h"
 
-#include <csignal>
 #include <ctime>
 
 #include <allegro.h>
-#include <unistd.h>
 
 #include "app/data_check.h"
 #include "app/mute.h"
 #include "board/layout.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/leaving.h"
 #include "platform/loading.h"
 #include "platform/presenter.h"
 #include "platform/window.h"
@@ -22,25 +21,10 @@
 
 static const char window_title[] = "Kesmora v 1.0";
 
-// Asked to stop from outside (the session ending, Ctrl+C in a terminal): leave
-// at once. The graphics library's own handler shuts the library down inside
-// the signal handler, racing the threads it stops, and now and then aborted
-// half way. Nothing is lost by leaving: the progress file is replaced whole
-// or not at all, and the system takes back the window, the sound and memory.
-static void leave_at_once(int signal_number)
-{
-    _exit(128 + signal_number);
-}
-
-static void leave_at_once_when_asked()
-{
-    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
-        std::signal(s, leave_at_once);
-}
-
 void init_system()
 {
     start_graphics_library();
+    // After the library has put in its own handlers, which this replaces.
     leave_at_once_when_asked();
     install_mouse();
     install_keyboard();

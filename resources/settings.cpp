@@ -7,6 +7,9 @@
 #include "platform/regular_file.h"
 
 static const char default_settings_file[] = "settings.txt";
+// The installed game's settings folder, once it has settled in the player's
+// folders; empty until then.
+static std::string settings_folder;
 // The value for a choice left to the desktop or the screen.
 static const char automatic[] = "auto";
 
@@ -108,8 +111,15 @@ std::string format_settings(const settings &s)
     return out.str();
 }
 
+void keep_settings_in(const std::string &folder)
+{
+    settings_folder = folder;
+}
+
 std::string settings_file()
 {
+    if (!settings_folder.empty())
+        return settings_folder + "/" + default_settings_file;
     const char *chosen = std::getenv("KESMORA_SETTINGS");
     return chosen && *chosen ? chosen : default_settings_file;
 }

@@ -34,9 +34,12 @@ settings parse_settings(const std::string &text);
 bool read_fixed_scale(const std::string &value, int &scale);
 std::string format_settings(const settings &s);
 
-// Where the settings are kept: the file named by KESMORA_SETTINGS (the
-// installed launcher's choice), else "settings.txt" beside the progress.
+// Where the settings are kept: "settings.txt" in the folder the installed
+// game chose for them, else the file named by KESMORA_SETTINGS, else
+// "settings.txt" beside the progress.
 std::string settings_file();
+// The installed game keeps its settings in this folder from now on.
+void keep_settings_in(const std::string &folder);
 
 // The kept settings, or the defaults when the file is missing, unreadable,
 // oversized or not a regular file. Never fails.

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "resources/folder_lock.h"
+#include "platform/folder_lock.h"
 #include "support/child_run.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "resources/installed_game.h"
 #include "support/data_folder.h"
 
 namespace {
@@ -167,7 +169,7 @@ using environment = std::vector<std::pair<const char *, const char *>>;
 
 // The game itself, with no display to open a window on: an answer that
 // tried to open one would fail instead. No locale or settings file is
-// named but those in `env`.
+// named but those in `env`, where a null value unsets the variable.
 finished_run run_game(const std::vector<std::string> &args, const environment &env = {})
 {
     int out[2], err[2];
@@ -180,7 +182,7 @@ finished_run run_game(const std::vector<std::string> &args, const environment &e
         for (const char *name : {"DISPLAY", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG", "KESMORA_SETTINGS"})
             unsetenv(name);
         for (const auto &[name, value] : env)
-            setenv(name, value, 1);
+            value ? setenv(name, value, 1) : unsetenv(name);
         std::vector<char *> argv{const_cast<char *>(KESMORA_BINARY)};
         for (const std::string &a : args)
             argv.push_back(const_cast<char *>(a.c_str()));
@@ -233,6 +235,30 @@ TEST_F(CommandLineRun, EveryAnswerLeavesWithoutAWindow)
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind("kesmora: ", 0), 0u) << run.err;
         EXPECT_NE(run.err.find("\nUsage: kesmora"), std::string::npos) << run.err;
+    }
+}
+
+// Installed, the game answers from the player's folder, which it makes, or
+// says why there is none.
+TEST_F(CommandLineRun, TheInstalledGameAnswersFromThePlayersFolder)
+{
+    const std::string home = std::filesystem::current_path().string() + "/home";
+    const environment installed{{installed_data_variable, KESMORA_DATA_DIR}, {"XDG_DATA_HOME", nullptr},
+                                {"XDG_CONFIG_HOME", nullptr}, {"HOME", home.c_str()}};
+    const finished_run help = run_game({"--help"}, installed);
+    EXPECT_EQ(help.status, 0) << help.err;
+    for (const std::string line : {"  progress  " + home + "/.local/share/kesmora/data.txt\n",
+                                   "  settings  " + home + "/.config/kesmora/settings.txt\n"})
+        EXPECT_NE(help.out.find(line), std::string::npos) << line << " is not in:\n" << help.out;
+    EXPECT_TRUE(std::filesystem::is_symlink(home + "/.local/share/kesmora/grafika"));
+
+    environment homeless = installed;
+    homeless.back().second = nullptr;
+    for (const char *option : {"--version", "--mute"}) {
+        const finished_run run = run_game({option}, homeless);
+        EXPECT_EQ(run.status, 1) << option;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "kesmora: neither XDG_DATA_HOME nor HOME is set\n") << option;
     }
 }
 

@@ -185,7 +185,7 @@ TEST_F(SettingsFile, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1) << "a temporary file was left";
 }
 
-TEST_F(SettingsFile, TheLauncherNamesWhereTheyAreKept)
+TEST_F(SettingsFile, TheEnvironmentNamesWhereTheyAreKept)
 {
     ASSERT_EQ(mkdir("config", 0700), 0);
     setenv("KESMORA_SETTINGS", "config/kesmora-settings.txt", 1);

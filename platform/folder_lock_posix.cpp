@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "resources/folder_lock.h"
+#include "platform/folder_lock.h"
 
 #include <cerrno>
 #include <fcntl.h>

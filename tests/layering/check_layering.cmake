@@ -1,0 +1,67 @@
+# SPDX-License-Identifier: MIT
+# The game's includes flow one way, app/ -> screens/ -> board/ -> resources/
+# -> platform/: a folder may include from those after it, never from one
+# before. Only platform/ talks to the operating system and the X server, so
+# no other folder includes their headers; and no two modules (a .h with its
+# .cpp) include each other. Prints every fault found and fails on any.
+# Usage: cmake -DSOURCE_DIR=<the source tree> -P check_layering.cmake
+cmake_minimum_required(VERSION 3.16)
+
+set(layers app screens board resources platform)
+set(system_layer platform)
+# The system's and the X server's own headers, C and C++ names alike.
+set(system_headers
+  "unistd\\.h" "fcntl\\.h" "sys/.*" "X11/.*" "xalleg\\.h" "winalleg\\.h" "windows\\.h"
+  "signal\\.h" "csignal" "dirent\\.h" "pwd\\.h" "grp\\.h" "dlfcn\\.h" "pthread\\.h"
+  "poll\\.h" "termios\\.h" "spawn\\.h" "libgen\\.h" "netdb\\.h" "arpa/.*" "netinet/.*"
+  "linux/.*" "alsa/.*" "io\\.h" "direct\\.h")
+list(JOIN system_headers "|" system_pattern)
+
+set(faults)
+set(modules)
+foreach(layer ${layers})
+  file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
+  list(SORT files)
+  list(FIND layers ${layer} rank)
+  foreach(file ${files})
+    string(REGEX REPLACE "\\.(h|cpp)$" "" module ${file})
+    list(APPEND modules ${module})
+    file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line ${includes})
+      string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" found "${line}")
+      set(header ${CMAKE_MATCH_1})
+      if(NOT layer STREQUAL system_layer AND header MATCHES "^(${system_pattern})$")
+        list(APPEND faults "${file} includes the system's ${header}")
+      endif()
+      string(REGEX MATCH "^([^/]+)/" found "${header}")
+      list(FIND layers "${CMAKE_MATCH_1}" header_rank)
+      if(header_rank LESS 0)
+        continue()
+      endif()
+      if(header_rank LESS rank)
+        list(APPEND faults "${file} includes ${header}, from ${CMAKE_MATCH_1}/ above ${layer}/")
+      endif()
+      string(REGEX REPLACE "\\.h$" "" used ${header})
+      if(NOT used STREQUAL module)
+        list(APPEND uses_${module} ${used})
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+list(REMOVE_DUPLICATES modules)
+foreach(module ${modules})
+  foreach(used ${uses_${module}})
+    if(module STRLESS used AND module IN_LIST uses_${used})
+      list(APPEND faults "${module} and ${used} include each other")
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES faults)
+
+if(faults)
+  list(JOIN faults "\n  " listed)
+  message(FATAL_ERROR "Includes against the layering:\n  ${listed}")
+endif()
+list(LENGTH modules count)
+message(STATUS "${count} modules, includes flowing one way")
