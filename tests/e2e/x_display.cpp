@@ -20,8 +20,10 @@
 
 namespace
 {
+// Wide enough for a run on a many-core machine: ctest starts a test a core,
+// and a fault-matrix case brings up four servers of its own.
 constexpr int first_display = 90;
-constexpr int last_display = 120;
+constexpr int last_display = 399;
 constexpr auto server_start_limit = std::chrono::seconds(10);
 constexpr auto server_poll = std::chrono::milliseconds(20);
 constexpr auto probe_remap = std::chrono::milliseconds(500);  // a window manager still starting lost the map

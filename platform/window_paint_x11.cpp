@@ -12,7 +12,7 @@
 // The library's X connection and image, through its installed headers, as
 // the 4.4 release lays them out; elsewhere nothing is painted and the caller
 // copies instead.
-#if ALLEGRO_VERSION == 4 && ALLEGRO_SUB_VERSION == 4 && defined(ALLEGRO_WITH_XWINDOWS)
+#if ALLEGRO_VERSION == 4 && ALLEGRO_SUB_VERSION == 4
 #include <xalleg.h>
 
 

@@ -12,7 +12,7 @@
 
 // The library's X state, through its installed headers, read as the 4.4
 // release lays it out; any other release keeps the library's own window.
-#if ALLEGRO_VERSION == 4 && ALLEGRO_SUB_VERSION == 4 && defined(ALLEGRO_WITH_XWINDOWS)
+#if ALLEGRO_VERSION == 4 && ALLEGRO_SUB_VERSION == 4
 #define KESMORA_SCALED_WINDOW 1
 #include <sys/ipc.h>
 #include <sys/shm.h>

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// No window to paint into: the caller copies through the screen instead.
+#include "platform/window_paint.h"
+
+bool can_paint_window()
+{
+    return false;
+}
+
+void note_shown_colour(point)
+{
+}
+
+bool knows_window_colour(int)
+{
+    return false;
+}
+
+void shape_stencil(window_stencil &, const std::vector<region> &, const region &)
+{
+}
+
+void paint_stencils(std::initializer_list<stencil_paint>)
+{
+}
+
+void drop_stencil(window_stencil &stencil)
+{
+    stencil = {};
+}
