@@ -43,8 +43,9 @@ static void draw_close_button()
         return;
     if (!needs_painting(close_button_shown, hover_zone))
         return;
-    draw_sprite_region(screen, hover_zone == zone_close ? close_button_lit_sprite : close_button_sprite,
-                       close_button_at);
+    const region &face = hover_zone == zone_close ? close_button_lit_sprite : close_button_sprite;
+    draw_sprite_region(screen, face, close_button_at);
+    show_drawn({close_button_at.x, close_button_at.y, face.w, face.h});
 }
 
 // Nothing in a pass changes without input, but for a held drag or a held

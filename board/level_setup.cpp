@@ -7,6 +7,7 @@
 #include "board/layout.h"
 #include "board/patterns.h"
 #include "platform/graphics.h"
+#include "platform/presenter.h"
 #include "platform/input.h"
 #include "platform/mute_mark.h"
 
@@ -53,9 +54,11 @@ void shuffle_and_deal()
     for (int j = 0; j < board_rows; ++j)
         for (int i = 0; i < board_columns; ++i) {
             draw_sprite_region(screen, tile_region(pattern[cell_index(i, j)]), {cell_x(i), cell_y(j)});
+            show_drawn({cell_x(i), cell_y(j), cell_size, cell_size});
             pause_for(deal_pause_ms);
         }
     draw_sprite_region(screen, close_button_sprite, close_button_at);
+    show_drawn({close_button_at.x, close_button_at.y, close_button_sprite.w, close_button_sprite.h});
     copy_screen_without_mark(back_buffer);
 }
 

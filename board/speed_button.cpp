@@ -17,14 +17,17 @@ void print_speed_digit(BITMAP *target, rgb colour)
                   "%d", speed_level + 1);
 }
 
+
 static painted_face speed_digit_shown;
 
 static void show_speed_digit(rgb colour)
 {
     // The colour and the digit name the face.
     const long face = static_cast<long>(make_colour(colour)) * speed_count + speed_level;
-    if (needs_painting(speed_digit_shown, face))
+    if (needs_painting(speed_digit_shown, face)) {
         print_speed_digit(screen, colour);
+        show_drawn(speed_digit_area);
+    }
 }
 
 // Lit by the S key: the digit goes back to normal once the key is up,
@@ -37,6 +40,8 @@ static void cycle_speed()
     draw_sprite_region(screen, speed_button_sprite, speed_button_at);
     speed_level = (speed_level + 1) % speed_count;
     print_speed_digit(screen, speed_digit_lit);
+    show_drawn(joined(speed_digit_area, {speed_button_at.x, speed_button_at.y, speed_button_sprite.w,
+                                         speed_button_sprite.h}));
     speed_digit_shown = {};
     draw_sprite_region(back_buffer, speed_button_sprite, speed_button_at);
     print_speed_digit(back_buffer, speed_digit_normal);

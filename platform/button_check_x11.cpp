@@ -6,16 +6,9 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "platform/x_lock.h"
+#include <X11/Xlib.h>
 
-// The library's X state and its button state are read through its installed
-// headers, as laid out in the 4.4 releases this was written against.
-#if ALLEGRO_VERSION == 4 && ALLEGRO_SUB_VERSION == 4
-#define KESMORA_ASK_X_SERVER 1
-#include <xalleg.h>
-#else
-#define KESMORA_ASK_X_SERVER 0
-#endif
+#include "platform/library_x11.h"
 
 namespace
 {
@@ -34,35 +27,21 @@ void on_switch_in()
 bool asking_allowed()
 {
     static const bool forced_off = std::getenv("KESMORA_LIBRARY_BUTTONS") != nullptr;
-    return KESMORA_ASK_X_SERVER && !forced_off;
+    library_x_window x;
+    return !forced_off && library_x_state(x);
 }
 
-#if KESMORA_ASK_X_SERVER
 bool left_button_up_on_server()
 {
-    if (!gfx_driver || gfx_driver->id != GFX_XWINDOWS || !_xwin.display || _xwin.window == None)
+    library_x_window x;
+    if (!library_x_state(x))
         return false;
     Window root, child;
-    int root_x, root_y, x, y;
+    int root_x, root_y, at_x, at_y;
     unsigned int buttons = 0;
-    const Bool same_screen =
-        XQueryPointer(_xwin.display, _xwin.window, &root, &child, &root_x, &root_y, &x, &y, &buttons);
+    const Bool same_screen = XQueryPointer(x.display, x.window, &root, &child, &root_x, &root_y, &at_x, &at_y, &buttons);
     return same_screen && (buttons & Button1Mask) == 0;
 }
-
-void release_left_button()
-{
-    const x_lock hold;
-    _mouse_b &= ~1;
-    mouse_b = mouse_b & ~1;
-    // As the library tells a release it saw, so a screen waiting on input wakes.
-    if (mouse_callback)
-        mouse_callback(MOUSE_FLAG_LEFT_UP);
-}
-#else
-bool left_button_up_on_server() { return false; }
-void release_left_button() {}
-#endif
 }  // namespace
 
 void watch_window_return()
@@ -87,5 +66,5 @@ void ask_left_button_state()
 void answer_left_button_state()
 {
     if (button_asked.exchange(false) && (mouse_b & 1) != 0 && left_button_up_on_server())
-        release_left_button();
+        release_library_left_button();
 }

@@ -8,6 +8,7 @@
 
 #include "platform/graphics.h"
 #include "platform/loading.h"
+#include "platform/scaled_window.h"
 
 namespace
 {
@@ -20,6 +21,11 @@ std::atomic<bool> shown;
 // What the mark covers on the screen while it is shown.
 BITMAP *covered;
 
+region mark_area()
+{
+    return {mark_x, mark_y, mark_sprite.w, mark_sprite.h};
+}
+
 // Keeps rows y0 .. y1 - 1 of the screen under the mark (those that now show
 // the picture, not the mark) and draws the mark over them all.
 void cover(int y0, int y1)
@@ -31,6 +37,7 @@ void cover(int y0, int y1)
     blit(screen, covered, mark_x, from, 0, from - mark_y, mark_sprite.w, to - from);
     draw_sprite_region(screen, mark_sprite, {mark_x, mark_y});
     unscare_mouse();
+    show_screen_area(mark_area());
 }
 
 void uncover()
@@ -38,6 +45,7 @@ void uncover()
     scare_mouse_area(mark_x, mark_y, mark_sprite.w, mark_sprite.h);
     blit(covered, screen, 0, 0, mark_x, mark_y, mark_sprite.w, mark_sprite.h);
     unscare_mouse();
+    show_screen_area(mark_area());
 }
 }  // namespace
 
@@ -79,5 +87,5 @@ void copy_screen_without_mark(BITMAP *to)
 
 bool on_mute_mark(int x, int y)
 {
-    return shown && contains({mark_x, mark_y, mark_sprite.w, mark_sprite.h}, x, y);
+    return shown && contains(mark_area(), x, y);
 }

@@ -8,7 +8,6 @@
 #include "platform/mute_mark.h"
 #include "platform/scaled_window.h"
 #include "platform/window.h"
-#include "platform/x_lock.h"
 
 // The scale asked for on the command line; 0 lets the screen's size choose.
 static int requested_scale;
@@ -20,10 +19,9 @@ void request_fullscreen(bool on)
     requested_fullscreen = on;
 }
 
-// Run on the library's input thread, which may be reading without the X lock.
+// Run on the library's input thread.
 void toggle_fullscreen()
 {
-    const x_lock hold;
     set_fullscreen(!is_fullscreen());
 }
 
@@ -37,23 +35,24 @@ void request_scale(int scale)
     requested_scale = scale;
 }
 
-// The scaled window copies every change of the library's screen into its own
-// window and sends frames with a flush alone. Without it (another library
-// release, or KESMORA_PLAIN_PRESENT=1) the library's own window shows the
-// picture at 1 x, sent as below.
+// The scaled window takes what changed on the screen into its own window and
+// sends frames with a flush alone. Without it (another library release, or
+// KESMORA_PLAIN_PRESENT=1) the library's own window shows the picture at
+// 1 x, sent as below.
 void start_presenter()
 {
     const char *plain = std::getenv("KESMORA_PLAIN_PRESENT");
-    if (plain && plain[0] == '1')
-        return;
     int screen_w = 0, screen_h = 0;
     get_desktop_resolution(&screen_w, &screen_h);
-    open_scaled_window(requested_scale > 0 ? requested_scale : largest_scale_fitting(screen_w, screen_h));
-    if (requested_fullscreen) {
-        acquire_screen();
+    const int scale = requested_scale > 0 ? requested_scale : largest_scale_fitting(screen_w, screen_h);
+    open_scaled_window(plain && plain[0] == '1' ? 0 : scale);
+    if (requested_fullscreen)
         set_fullscreen(true);
-        release_screen();
-    }
+}
+
+void stop_presenter()
+{
+    close_scaled_window();
 }
 
 const char *presenting_path()
@@ -100,13 +99,24 @@ void set_present_overlay(overlay_drawer draw)
     present_overlay = draw;
 }
 
+void show_drawn(const region &r)
+{
+    show_screen_area(r);
+}
+
+void show_drawn_rows(const region &r)
+{
+    draw_mute_mark(r.y, r.h);
+    show_screen_area(r);
+}
+
 void present()
 {
     blit(back_buffer, screen, 0, 0, 0, 0, back_buffer->w, back_buffer->h);
     if (present_overlay)
         present_overlay(screen);
     ++present_count;
-    draw_mute_mark(0, back_buffer->h);
+    show_drawn_rows({0, 0, back_buffer->w, back_buffer->h});
     send_frame();
 }
 
@@ -114,7 +124,7 @@ void present_rows(int y, int h)
 {
     blit(back_buffer, screen, 0, y, 0, y, back_buffer->w, h);
     ++present_count;
-    draw_mute_mark(y, h);
+    show_drawn_rows({0, y, back_buffer->w, h});
     send_frame();
 }
 

@@ -16,9 +16,11 @@ void request_fullscreen(bool on);
 void toggle_fullscreen();
 bool fullscreen_shown();
 
-// Takes over the open window: from now on every change to the screen reaches
-// the window at the scale.
+// Takes over the open window: from now on the game draws into a screen of
+// its own, which reaches the window at the scale through the calls below.
 void start_presenter();
+// Gives the window back to the library, before it closes.
+void stop_presenter();
 
 // Which way frames reach the window: "scaled" or "plain".
 const char *presenting_path();
@@ -38,6 +40,13 @@ void set_present_overlay(overlay_drawer draw);
 // Copies rows y .. y + h - 1 of the composition to the screen, for a screen
 // that already shows the rest of it.
 void present_rows(int y, int h);
+
+// What was drawn straight onto the screen in this region reaches the window,
+// with the next frame sent or within the library's next input round.
+void show_drawn(const region &r);
+// The same for whole rows of the picture drawn anew over the region's
+// height: the speaker mark goes back over them first.
+void show_drawn_rows(const region &r);
 // How many copies of the composition have reached the screen so far.
 extern unsigned long present_count;
 

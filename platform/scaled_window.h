@@ -1,28 +1,33 @@
 // SPDX-License-Identifier: MIT
-// The picture shown at a whole-number scale in an X window of the game's
-// own, laid over the graphics library's window. Every change the library
-// makes to its screen is copied there, each picture pixel an s x s block;
-// pointer positions come back divided by the scale. Built only for the
-// library version whose X state it reads; elsewhere nothing opens and the
-// library's own window shows the picture.
+// The game's picture on the window. The game draws into a bitmap of its own,
+// the library's `screen` by name, and what it drew reaches the window only
+// through show_screen_area: shown at a whole-number scale in a window of the
+// game's own laid over the library's, each picture pixel an s x s block, with
+// pointer positions coming back divided by the scale; or, where that window
+// cannot be had, copied to the library's own window at 1 x.
 #pragma once
 
 #include <allegro.h>
 
 #include "platform/points_regions_colours.h"
 
-// Opens the scaled window over the library's window at `scale`; false when
-// this library, display or driver cannot have one.
+// Takes the screen over, then opens the scaled window at `scale`; false, and
+// the library's window at 1 x, for scale 0 or where this library, display or
+// driver cannot have one.
 bool open_scaled_window(int scale);
 bool scaled_window_open();
-// Gives the library back its own window before its screen goes (at the exit,
-// or for a start-up failure's message), so nothing is sent from an image it
-// has freed.
+// Gives the library back its own screen and window before they go (at the
+// exit, or for a start-up failure's message).
 void close_scaled_window();
+
+// What the screen holds in this region reaches the window: the pixels that
+// changed since they were last shown, and those painted over in the window.
+// Sent with the next flush.
+void show_screen_area(const region &r);
 
 // Shows the picture fullscreen (a window of the monitor's size, the picture
 // centred at the largest whole scale, black around) or back in its window.
-// The caller holds the library's X lock.
+// Safe on the library's input thread.
 void set_fullscreen(bool on);
 bool is_fullscreen();
 
@@ -34,9 +39,11 @@ void scale_pointer(BITMAP *sprite);
 unsigned window_layout();
 
 // Pixels of this picture region were painted straight into the window, past
-// the scaled image: the next change the library makes over them sends them
-// again from the image, changed or not.
+// the scaled image: the next show of an area over them sends them again
+// from the image, changed or not.
 void window_painted(const region &r);
+// The window's pixel value for a colour of the screen.
+unsigned long window_pixel(int colour);
 
 // Sends what has been drawn to the X server without waiting for an answer.
 void flush_scaled_window();

@@ -2,17 +2,6 @@
 // No display: the picture stays in the game's bitmaps.
 #include "platform/scaled_window.h"
 
-#include <algorithm>
-
-// Room left on the screen for the window manager's frame and a panel.
-constexpr int frame_room = 80;
-constexpr int picture_w = 800, picture_h = 600;
-
-int largest_scale_fitting(int screen_w, int screen_h)
-{
-    return std::max(1, std::min((screen_w - frame_room) / picture_w, (screen_h - frame_room) / picture_h));
-}
-
 bool open_scaled_window(int)
 {
     return false;
@@ -24,6 +13,10 @@ bool scaled_window_open()
 }
 
 void close_scaled_window()
+{
+}
+
+void show_screen_area(const region &)
 {
 }
 
@@ -47,6 +40,11 @@ unsigned window_layout()
 
 void window_painted(const region &)
 {
+}
+
+unsigned long window_pixel(int colour)
+{
+    return static_cast<unsigned long>(colour);
 }
 
 void flush_scaled_window()

@@ -4,9 +4,6 @@
 // pixels from the game: the level-complete pulse recolours the board's grid
 // 200 times a second this way. The screen bitmap does not see such painting;
 // the caller copies the same pixels to the screen when it is done.
-//
-// Colours are painted as the library showed them: a colour can be painted
-// once the window has shown it through the library at a noted point.
 #pragma once
 
 #include <initializer_list>
@@ -26,15 +23,10 @@ struct window_stencil
 // There is an X window to paint into, with the pointer above it.
 bool can_paint_window();
 
-// Learns the window's pixel for the screen colour at `at`, which the library
-// has just shown there.
-void note_shown_colour(point at);
-bool knows_window_colour(int colour);
-
 // Gives the stencil its rectangles (which do not overlap) and the bounds
 // that hold them.
 void shape_stencil(window_stencil &stencil, const std::vector<region> &rects, const region &bounds);
-// Fills each stencil in turn with its colour, which must be known, and
+// Fills each stencil in turn with its colour, as the window shows it, and
 // sends the painting to the X server.
 struct stencil_paint
 {

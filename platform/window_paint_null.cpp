@@ -7,15 +7,6 @@ bool can_paint_window()
     return false;
 }
 
-void note_shown_colour(point)
-{
-}
-
-bool knows_window_colour(int)
-{
-    return false;
-}
-
 void shape_stencil(window_stencil &, const std::vector<region> &, const region &)
 {
 }

@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include <X11/Xlib.h>
-#include <sys/prctl.h>
 #include <unistd.h>
-#include <xalleg.h>
 
 #include "platform/button_check.h"
 #include "platform/fatal_failure.h"
+#include "platform/library_x11.h"
 #include "platform/scaled_window.h"
+#include "platform/thread_slack.h"
 
 // The display has gone (the session ended with the game open): say so and
 // stop at once. Xlib would exit through the graphics library's shutdown,
@@ -42,27 +42,13 @@ constexpr unsigned long background_poll_slack_ns = 9'000'000;
 void start_graphics_library()
 {
     // The library names its window when it starts: the desktop entry's StartupWMClass.
-    xwin_set_window_name("kesmora", "Kesmora");
+    name_library_window("kesmora", "Kesmora");
     leave_when_display_lost();
-    const int own_slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
-    prctl(PR_SET_TIMERSLACK, background_poll_slack_ns, 0, 0, 0);
+    const long own_slack = exchange_thread_slack(background_poll_slack_ns);
     const int failed = allegro_init();
-    prctl(PR_SET_TIMERSLACK, own_slack, 0, 0, 0);
+    exchange_thread_slack(own_slack);
     if (failed != 0)
         fail_startup("no graphics system (is there a display?)", nullptr);
-}
-
-// The library's background thread looks at the X connection every 10 ms
-// and each time makes a round trip to the server, whether or not anything
-// came: about half of that thread's cost. Reading what has come needs no
-// round trip, and the drawing goes out with the same flush; the library's
-// own handling then runs only when there are events to handle. The game's
-// question about the button is asked here too, off the game's thread.
-static void handle_x_input_when_pending()
-{
-    if (!_xwin.display || XPending(_xwin.display) > 0)
-        _xwin_private_handle_input();
-    answer_left_button_state();
 }
 
 void open_window(int width, int height, int depth)
@@ -75,11 +61,9 @@ void open_window(int width, int height, int depth)
         fail_startup(what, nullptr);
     }
     show_failures_in_window();
-    if (gfx_driver->id == GFX_XWINDOWS) {
-        acquire_screen();
-        _xwin_input_handler = handle_x_input_when_pending;
-        release_screen();
-    }
+    // The game's question about the button is asked on the library's input
+    // thread, off the game's.
+    read_library_input_lightly(answer_left_button_state);
     // An X cursor keeps the pointer out of the screen bitmap, so copies taken
     // from the screen never carry it along.
     enable_hardware_cursor();

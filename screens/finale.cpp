@@ -35,11 +35,15 @@ static void fade_last_group(int step)
 
 void draw_crossing(int p)
 {
-    if (p == caption_position)
+    if (p == caption_position) {
         draw_sprite_region(screen, finale_caption_sprite, finale_caption_at);
-    if (p == hint_position)
-        textprintf_ex(screen, font_f12, esc_hint_at.x, esc_hint_at.y, make_colour(esc_hint_colour), -1, "%s",
-                      current_language->escape_hint.text);
+        show_drawn({finale_caption_at.x, finale_caption_at.y, finale_caption_sprite.w, finale_caption_sprite.h});
+    }
+    if (p == hint_position) {
+        const char *hint = current_language->escape_hint.text;
+        textprintf_ex(screen, font_f12, esc_hint_at.x, esc_hint_at.y, make_colour(esc_hint_colour), -1, "%s", hint);
+        show_drawn({esc_hint_at.x, esc_hint_at.y, text_length(font_f12, hint), text_height(font_f12)});
+    }
     masked_blit(background, back_buffer, 0, crossing_band_y, 0, crossing_band_y, screen_width,
                 crossing_band_height);
     draw_sprite_region(back_buffer, finale_figure_sprite, {crossing_start_x - p, crossing_band_y});
@@ -90,6 +94,8 @@ static void close_bars()
     for (int i = 1; i <= bar_steps; ++i) {
         vline(screen, i, 0, screen_height, black);
         vline(screen, screen_width - i, 0, screen_height, black);
+        show_drawn({i, 0, 1, screen_height});
+        show_drawn({screen_width - i, 0, 1, screen_height});
         pause_for(bar_pause_ms);
         setVolume(finale_track, static_cast<float>(static_cast<double>(bar_fade_span - i) / bar_fade_span));
     }

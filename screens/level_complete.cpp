@@ -12,7 +12,6 @@
 #include "platform/graphics.h"
 #include "platform/presenter.h"
 #include "platform/input.h"
-#include "platform/mute_mark.h"
 #include "platform/window_paint.h"
 #include "resources/levels.h"
 
@@ -37,8 +36,8 @@ constexpr region caption_area{caption_at.x, caption_at.y, caption_width, caption
 // The board's grid and the frame, as flood fills from their points would
 // colour them: found once and recoloured on each pass. A pass is shown by
 // painting the two shapes into the window, or, where the window cannot be
-// painted or has not yet shown a colour, by copying a few rectangles that
-// hold every pixel of both to the screen.
+// painted, by copying a few rectangles that hold every pixel of both to the
+// screen.
 struct pulse_areas
 {
     area_fill board = area_at(board_pulse_point);
@@ -69,7 +68,7 @@ static void shape_pulse_areas(pulse_areas &areas, bool painting)
 static void show_area(const region &r)
 {
     blit(spare_frame, screen, r.x, r.y, r.x, r.y, r.w, r.h);
-    draw_mute_mark(r.y, r.h);
+    show_drawn_rows(r);
 }
 
 static void copy_pulse(pulse_areas &areas)
@@ -97,16 +96,10 @@ static void show_pulse(pulse_areas &areas, const region &also_changed, bool pain
         write_areas(areas.board, areas.frame);
         show_area(also_changed);
     }
-    if (painting && knows_window_colour(areas.frame.colour) &&
-        (areas.board_within_frame || knows_window_colour(areas.board.colour))) {
+    if (painting)
         paint_pulse(areas);
-        return;
-    }
-    copy_pulse(areas);
-    if (painting) {
-        note_shown_colour(board_pulse_point);
-        note_shown_colour(frame_pulse_point);
-    }
+    else
+        copy_pulse(areas);
 }
 
 static std::vector<int> caption_area_pixels()

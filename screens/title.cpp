@@ -63,8 +63,10 @@ static bool switch_to_next_language()
 static void erase_continue_button()
 {
     const point corner = continue_frame_top_left;
-    blit(background, screen, corner.x, continue_label_y, corner.x, continue_label_y,
-         continue_frame_bottom_right.x - corner.x + 1, continue_frame_bottom_right.y - continue_label_y + 1);
+    const region button{corner.x, continue_label_y, continue_frame_bottom_right.x - corner.x + 1,
+                        continue_frame_bottom_right.y - continue_label_y + 1};
+    blit(background, screen, button.x, button.y, button.x, button.y, button.w, button.h);
+    show_drawn(button);
 }
 
 // The title's lines into back_buffer, which holds the title picture.
@@ -83,11 +85,12 @@ static void show_typed_lines(int s, int x)
          screen_width - title_lines_at.x, title_line_step * title_line_count);
     print_title_lines();
     const int top = title_line_y(1);
-    blit(back_buffer, screen, title_lines_at.x, top, title_lines_at.x, top, screen_width - title_lines_at.x,
-         title_line_y(s) - top);
-    blit(back_buffer, screen, title_lines_at.x, title_line_y(s), title_lines_at.x, title_line_y(s),
-         x - title_lines_at.x, title_line_step);
-    draw_mute_mark(top, title_line_y(s) + title_line_step - top);
+    const region whole_lines{title_lines_at.x, top, screen_width - title_lines_at.x, title_line_y(s) - top};
+    const region typed{title_lines_at.x, title_line_y(s), x - title_lines_at.x, title_line_step};
+    blit(back_buffer, screen, whole_lines.x, whole_lines.y, whole_lines.x, whole_lines.y, whole_lines.w,
+         whole_lines.h);
+    blit(back_buffer, screen, typed.x, typed.y, typed.x, typed.y, typed.w, typed.h);
+    show_drawn_rows(joined(whole_lines, typed));
 }
 
 // How many steps type line s: 13 a character, never past the screen's edge.
@@ -108,6 +111,7 @@ static void type_title_line(int s)
         if (take_page_keys().language && switch_to_next_language())
             show_typed_lines(s, x);
         blit(back_buffer, screen, x, y, x, y, reveal_strip_width, title_line_step);
+        show_drawn({x, y, reveal_strip_width, title_line_step});
         pause_for(typing_pause_ms);
     }
 }
@@ -116,7 +120,7 @@ void play_title_sequence()
 {
     replace_picture(background, title_picture_file);
     blit(background, screen, 0, 0, 0, 0, screen_width, screen_height);
-    draw_mute_mark(0, screen_height);
+    show_drawn_rows({0, 0, screen_width, screen_height});
     pause_for(title_pause_ms);
     copy_screen_without_mark(back_buffer);
 
@@ -126,6 +130,7 @@ void play_title_sequence()
 
     // On the screen only: a later present would erase it.
     draw_sprite_region(screen, heading_sprite, title_heading_at);
+    show_drawn({title_heading_at.x, title_heading_at.y, heading_sprite.w, heading_sprite.h});
     pause_for(title_pause_ms);
 
     print_title_lines();
@@ -157,14 +162,15 @@ void show_rules_page()
     while (!wait_next_button()) {
         draw_rules_page();
         blit(next_frame, screen, 0, 0, 0, 0, screen_width, screen_height);
-        draw_mute_mark(0, screen_height);
+        show_drawn_rows({0, 0, screen_width, screen_height});
     }
 }
 
 static void draw_continue_frame(rgb colour)
 {
-    rect(screen, continue_frame_top_left.x, continue_frame_top_left.y, continue_frame_bottom_right.x,
-         continue_frame_bottom_right.y, make_colour(colour));
+    const point a = continue_frame_top_left, b = continue_frame_bottom_right;
+    rect(screen, a.x, a.y, b.x, b.y, make_colour(colour));
+    show_drawn({a.x, a.y, b.x - a.x + 1, b.y - a.y + 1});
 }
 
 static bool inside_frame(const mouse_state &m)
@@ -187,7 +193,9 @@ point continue_label_at(FONT *f, const char *label)
 bool wait_next_button()
 {
     const char *label = current_language->continue_label.text;
-    print_shadowed(screen, label, continue_label_at(font_f16, label), continue_label_colour);
+    const point at = continue_label_at(font_f16, label);
+    print_shadowed(screen, label, at, continue_label_colour);
+    show_drawn({at.x, at.y, text_length(font_f16, label) + shadow_offset.x, text_height(font_f16) + shadow_offset.y});
     draw_continue_frame(continue_frame_colour);
     forget_presses();
     bool lit = false;
