@@ -9,13 +9,12 @@
 #include <windows.h>
 #include <timeapi.h>
 
-#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
-#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
-#endif
-
 namespace {
 
 constexpr nanoseconds second = 1'000'000'000;
+// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, newer than the compiler's headers:
+// Windows 10 from 1803 on; older systems refuse it.
+constexpr DWORD high_resolution_timer = 0x00000002;
 
 std::int64_t counter_frequency()
 {
@@ -38,8 +37,7 @@ HANDLE make_timer()
 {
     static const bool fine_ticks = timeBeginPeriod(1) == TIMERR_NOERROR;
     (void)fine_ticks;
-    const HANDLE fine = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-                                               TIMER_ALL_ACCESS);
+    const HANDLE fine = CreateWaitableTimerExW(nullptr, nullptr, high_resolution_timer, TIMER_ALL_ACCESS);
     return fine ? fine : CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
 }
 

@@ -50,8 +50,8 @@ library_settings prepare_library()
                                                             &written, nullptr) && written == config.size();
     if (h != INVALID_HANDLE_VALUE)
         CloseHandle(h);
-    // The library reads the variable in wide characters: the short name of
-    // the temporary folder may still hold the player's own letters.
+    // Set in wide characters, as the library reads it: the temporary folder
+    // lies under the player's own, whose name may have any letters.
     if (ok)
         s.set_conf = _wputenv_s(L"ALSOFT_CONF", name) == 0;
     return s;
