@@ -289,7 +289,7 @@ TEST(PlayerFolders, PlaysInTheRoamingFolderWithTheDataFilesLinked)
     CreateDirectoryW((data + L"\\muz").c_str(), nullptr);
     write_file(data + L"\\muz\\track.ogg", "installed");
     // The player's own folder where the data's music would go stays theirs.
-    ASSERT_TRUE(CreateDirectoryW((play + L"\\muz").c_str(), nullptr));
+    ASSERT_EQ(SHCreateDirectoryExW(nullptr, (play + L"\\muz").c_str(), nullptr), ERROR_SUCCESS);
     write_file(play + L"\\muz\\own.ogg", "the player's");
     for (int run = 0; run < 2; ++run) {
         SetCurrentDirectoryW(data.c_str());
