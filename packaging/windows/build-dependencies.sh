@@ -149,7 +149,10 @@ stamp_of() {
   echo "flags: $common_flags $flags" | tr -s ' \n' ' '
   echo
   echo "toolchain: $(sha256_of "$toolchain")"
-  echo "compiler: $(x86_64-w64-mingw32-g++-posix --version | head -n 1)"
+  # The compilers, the Windows headers and libraries, and the linker, by
+  # their Debian versions.
+  echo "compiler: $(dpkg-query -W -f '${Package} ${Version} ' g++-mingw-w64-x86-64-posix \
+    mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 2> /dev/null)"
   local p
   for p in $(patches_of "$name"); do
     echo "patch: $(basename "$p") $(sha256_of "$p")"
