@@ -37,17 +37,20 @@ for tool in x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-g++-posix cmake apt-
   command -v "$tool" > /dev/null || fail "$tool is missing: run scripts/setup --windows"
 done
 
-# The flags each library is built with; part of its stamp, so a change here
-# rebuilds it.
-common_flags="-DCMAKE_BUILD_TYPE=Release"
-flags_allegro="-DSHARED=OFF -DWANT_ALLEGROGL=OFF -DWANT_LOADPNG=OFF -DWANT_LOGG=OFF -DWANT_JPGALLEG=OFF
-  -DWANT_EXAMPLES=OFF -DWANT_TOOLS=OFF -DWANT_TESTS=OFF -DWANT_DOCS=OFF"
-flags_libogg="-DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF"
-flags_libvorbis="-DBUILD_SHARED_LIBS=OFF"
-flags_openal_soft="-DLIBTYPE=SHARED -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_INSTALL_EXAMPLES=OFF
-  -DALSOFT_INSTALL_UTILS=OFF -DALSOFT_STATIC_LIBGCC=ON -DALSOFT_STATIC_STDCXX=ON
-  -DALSOFT_STATIC_WINPTHREAD=ON -DALSOFT_REQUIRE_WASAPI=ON -DALSOFT_REQUIRE_DSOUND=ON
-  -DALSOFT_REQUIRE_WINMM=ON"
+# The flags each library is built with, read by name in build(); part of its
+# stamp, so a change here rebuilds it.
+# shellcheck disable=SC2034
+{
+  common_flags="-DCMAKE_BUILD_TYPE=Release"
+  flags_allegro="-DSHARED=OFF -DWANT_ALLEGROGL=OFF -DWANT_LOADPNG=OFF -DWANT_LOGG=OFF -DWANT_JPGALLEG=OFF
+    -DWANT_EXAMPLES=OFF -DWANT_TOOLS=OFF -DWANT_TESTS=OFF -DWANT_DOCS=OFF"
+  flags_libogg="-DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF"
+  flags_libvorbis="-DBUILD_SHARED_LIBS=OFF"
+  flags_openal_soft="-DLIBTYPE=SHARED -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_INSTALL_EXAMPLES=OFF
+    -DALSOFT_INSTALL_UTILS=OFF -DALSOFT_STATIC_LIBGCC=ON -DALSOFT_STATIC_STDCXX=ON
+    -DALSOFT_STATIC_WINPTHREAD=ON -DALSOFT_REQUIRE_WASAPI=ON -DALSOFT_REQUIRE_DSOUND=ON
+    -DALSOFT_REQUIRE_WINMM=ON"
+}
 
 # --- Debian's sources through a private deb-src list -----------------------
 
