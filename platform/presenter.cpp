@@ -50,10 +50,6 @@ void start_presenter()
         set_fullscreen(true);
 }
 
-void stop_presenter()
-{
-    close_scaled_window();
-}
 
 const char *presenting_path()
 {

@@ -19,8 +19,6 @@ bool fullscreen_shown();
 // Takes over the open window: from now on the game draws into a screen of
 // its own, which reaches the window at the scale through the calls below.
 void start_presenter();
-// Gives the window back to the library, before it closes.
-void stop_presenter();
 
 // Which way frames reach the window: "scaled" or "plain".
 const char *presenting_path();
