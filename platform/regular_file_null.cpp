@@ -4,6 +4,7 @@
 // old one, created only where no name exists, and renamed over it.
 #include "platform/regular_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,10 +19,12 @@ bool read_regular_file(const char *path, std::size_t limit, std::string &content
     if (!fs::is_regular_file(path, error))
         return false;
     std::ifstream in(path, std::ios::binary);
-    content.resize(limit);
-    in.read(content.data(), static_cast<std::streamsize>(limit));
-    content.resize(static_cast<std::size_t>(in.gcount()));
-    const bool ok = !in.bad() && (in.good() || in.eof());
+    char buffer[4096];
+    while (in && content.size() < limit) {
+        in.read(buffer, static_cast<std::streamsize>(std::min(sizeof buffer, limit - content.size())));
+        content.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    const bool ok = in.is_open() && !in.bad();
     if (!ok)
         content.clear();
     return ok;
