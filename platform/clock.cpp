@@ -2,27 +2,11 @@
 #include "platform/clock.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <ctime>
 
 namespace
 {
 constexpr nanoseconds second = 1'000'000'000;
-
-nanoseconds read_monotonic()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * second + t.tv_nsec;
-}
-
-void sleep_until_monotonic(nanoseconds when)
-{
-    const timespec t{static_cast<time_t>(when / second), static_cast<long>(when % second)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
-    }
-}
 
 const time_source *source = &monotonic_time;
 
@@ -43,8 +27,6 @@ nanoseconds start_of(std::int64_t k)
 // The period at which the count stood at 0; ticks() = now's period - zero.
 std::int64_t zero_period;
 }  // namespace
-
-const time_source monotonic_time{read_monotonic, sleep_until_monotonic};
 
 void use_time_source(const time_source &s)
 {

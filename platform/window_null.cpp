@@ -31,7 +31,8 @@ void show_pointer(BITMAP *)
 {
 }
 
+// No X cursor: nothing waits for a frame to be sent anywhere.
 bool pointer_timer_stopped()
 {
-    return true;
+    return false;
 }

@@ -247,7 +247,7 @@ TEST_F(CommandLineRun, TheInstalledGameAnswersFromThePlayersFolder)
                                 {"XDG_CONFIG_HOME", nullptr}, {"HOME", home.c_str()}};
     const finished_run help = run_game({"--help"}, installed);
     EXPECT_EQ(help.status, 0) << help.err;
-    for (const std::string line : {"  progress  " + home + "/.local/share/kesmora/data.txt\n",
+    for (const std::string &line : {"  progress  " + home + "/.local/share/kesmora/data.txt\n",
                                    "  settings  " + home + "/.config/kesmora/settings.txt\n"})
         EXPECT_NE(help.out.find(line), std::string::npos) << line << " is not in:\n" << help.out;
     EXPECT_TRUE(std::filesystem::is_symlink(home + "/.local/share/kesmora/grafika"));

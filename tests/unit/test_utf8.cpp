@@ -40,8 +40,9 @@ TEST(utf8, decodes_well_formed_text_and_refuses_the_rest)
         std::u32string decoded;
         EXPECT_EQ(decode_utf8(c.text, decoded), c.well_formed);
         EXPECT_EQ(is_utf8(c.text), c.well_formed);
-        if (c.well_formed)
+        if (c.well_formed) {
             EXPECT_EQ(decoded, c.code_points);
+        }
     }
 }
 

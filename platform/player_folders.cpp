@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
+// The desktop's rules for the folders, and settling in them through the C++
+// library's file system, the same on every platform: the folders, the links
+// and the move into the play folder are all it needs.
 #include "platform/player_folders.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 static bool absolute(const char *path)
 {
@@ -30,57 +31,42 @@ std::optional<player_folders> choose_player_folders(const folder_variables &v)
     return chosen;
 }
 
-static std::string failed(const std::string &what, const std::string &path)
+static std::string failed(const std::string &what, const std::string &path, const std::error_code &error)
 {
-    return what + " " + path + ": " + std::strerror(errno);
+    return what + " " + path + ": " + error.message();
 }
 
 // Makes a folder and every missing folder above it.
 static bool make_folders(const std::string &path, std::string &complaint)
 {
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
-            complaint = failed("cannot make", part);
-            return false;
-        }
-        if (slash == std::string::npos)
-            break;
-    }
-    struct stat made;
-    if (stat(path.c_str(), &made) != 0 || !S_ISDIR(made.st_mode)) {
-        errno = ENOTDIR;
-        complaint = failed("cannot make", path);
-        return false;
-    }
-    return true;
-}
-
-static std::optional<std::string> link_target(const std::string &link)
-{
-    char target[PATH_MAX];
-    const ssize_t length = readlink(link.c_str(), target, sizeof target);
-    if (length < 0 || length == sizeof target)
-        return std::nullopt;
-    return std::string(target, length);
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (!error && !fs::is_directory(path, error))
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (error)
+        complaint = failed("cannot make", path, error);
+    return !error;
 }
 
 // A link already right is left alone, so its time stamps say when it was
 // first made.
-static bool link_data(const std::string &target, const std::string &link, std::string &complaint)
+static bool link_data(const fs::path &target, const std::string &link, std::string &complaint)
 {
-    struct stat seen;
-    const bool exists = lstat(link.c_str(), &seen) == 0;
-    if (exists && !S_ISLNK(seen.st_mode))
+    std::error_code error;
+    const fs::file_status seen = fs::symlink_status(link, error);
+    if (fs::exists(seen) && !fs::is_symlink(seen))
         return true;
-    if (exists && link_target(link) == target)
+    if (fs::is_symlink(seen) && fs::read_symlink(link, error) == target)
         return true;
     // A new link renamed over the old, so a link is never missing for a moment.
     const std::string fresh = link + ".new";
-    unlink(fresh.c_str());
-    if (symlink(target.c_str(), fresh.c_str()) != 0 || rename(fresh.c_str(), link.c_str()) != 0) {
-        complaint = failed("cannot link", link);
-        unlink(fresh.c_str());
+    fs::remove(fresh, error);
+    fs::create_symlink(target, fresh, error);
+    if (!error)
+        fs::rename(fresh, link, error);
+    if (error) {
+        complaint = failed("cannot link", link, error);
+        fs::remove(fresh, error);
         return false;
     }
     return true;
@@ -100,16 +86,18 @@ bool settle_in_player_folders(const std::string &data_folder,
         (!chosen->settings_folder.empty() && !make_folders(chosen->settings_folder, complaint)))
         return false;
     // The links name the data by its real path, wherever the game was started from.
-    char real_data[PATH_MAX];
-    if (!realpath(data_folder.c_str(), real_data)) {
-        complaint = failed("cannot find the data in", data_folder);
+    std::error_code error;
+    const fs::path real_data = fs::canonical(data_folder, error);
+    if (error) {
+        complaint = failed("cannot find the data in", data_folder, error);
         return false;
     }
     for (const std::string &name : data_names)
-        if (!link_data(std::string(real_data) + "/" + name, chosen->play + "/" + name, complaint))
+        if (!link_data(real_data / name, chosen->play + "/" + name, complaint))
             return false;
-    if (chdir(chosen->play.c_str()) != 0) {
-        complaint = failed("cannot enter", chosen->play);
+    fs::current_path(chosen->play, error);
+    if (error) {
+        complaint = failed("cannot enter", chosen->play, error);
         return false;
     }
     settled = *chosen;
