@@ -45,7 +45,8 @@ void game::poll_mouse()
         const press_place p = left_press_place();
         mouse_snapshot = {p.x, p.y, b};
     } else {
-        mouse_snapshot = {mouse_x, mouse_y, b};
+        const press_place at = pointer_position();
+        mouse_snapshot = {at.x, at.y, b};
         mouse_snapshot_input = mark;
     }
     const int x = mouse_snapshot.x, y = mouse_snapshot.y;

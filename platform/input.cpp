@@ -12,6 +12,7 @@
 #include "platform/key_bindings.h"
 #include "platform/mute_mark.h"
 #include "platform/presenter.h"
+#include "platform/scaled_window.h"
 
 namespace
 {
@@ -52,11 +53,12 @@ void on_mouse(int flags)
 {
     int pressed = 0;
     // A click on the speaker mark is the mark's alone.
-    if ((flags & MOUSE_FLAG_LEFT_DOWN) && on_mute_mark(mouse_x, mouse_y))
+    const point at = pointer_in_picture();
+    if ((flags & MOUSE_FLAG_LEFT_DOWN) && on_mute_mark(at.x, at.y))
         ++mute_toggles;
     else if (flags & MOUSE_FLAG_LEFT_DOWN) {
-        left_press_x = mouse_x;
-        left_press_y = mouse_y;
+        left_press_x = at.x;
+        left_press_y = at.y;
         pressed |= 1;
     }
     if (flags & MOUSE_FLAG_RIGHT_DOWN)
@@ -130,7 +132,8 @@ press_place left_press_place()
 
 int held_buttons()
 {
-    return on_mute_mark(mouse_x, mouse_y) ? 0 : mouse_b;
+    const point at = pointer_in_picture();
+    return on_mute_mark(at.x, at.y) ? 0 : mouse_b;
 }
 
 void forget_presses()
@@ -228,4 +231,10 @@ void forget_input()
     escape_seen = false;
     close_seen = false;
     escape_ignored = false;
+}
+
+press_place pointer_position()
+{
+    const point at = pointer_in_picture();
+    return {at.x, at.y};
 }

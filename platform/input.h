@@ -22,6 +22,8 @@ struct press_place
     int x, y;
 };
 press_place left_press_place();
+// Where the pointer is now, on the picture at whatever scale it is shown.
+press_place pointer_position();
 // The buttons held now, as the library has them; none while the pointer is
 // on the speaker mark, where a click only mutes.
 int held_buttons();

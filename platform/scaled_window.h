@@ -57,6 +57,11 @@ struct picture_place
 };
 picture_place scaled_picture_place();
 
+// Where the pointer is on the picture: the library's own position where it
+// already maps the pointer into the picture, the window's position divided
+// by the scale where it cannot.
+point pointer_in_picture();
+
 // The largest whole-number scale at which an 800 x 600 picture and a window
 // frame fit a screen of this size; at least 1.
 int largest_scale_fitting(int screen_w, int screen_h);

@@ -55,3 +55,8 @@ picture_place scaled_picture_place()
 {
     return {};
 }
+
+point pointer_in_picture()
+{
+    return {mouse_x, mouse_y};
+}

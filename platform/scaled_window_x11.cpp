@@ -16,6 +16,7 @@
 
 #include "platform/library_x11.h"
 #include "platform/points_regions_colours.h"
+#include "platform/screen_changes.h"
 
 constexpr int picture_w = 800, picture_h = 600;
 
@@ -48,10 +49,8 @@ region painted{};     // bounds of what was painted into the window since it was
 // The window's pixel for each colour of the game's 16-bit screen.
 std::vector<unsigned long> window_pixels;
 
-// The screen as the window last had it, row after row: a change is found
-// against it. Every pass of an animation copies the whole picture to the
-// screen, while a step changes a strip of it.
-std::vector<unsigned short> sent;
+// The screen as the window last had it: a change is found against it.
+sent_screen sent;
 
 const unsigned short *screen_row(int y)
 {
@@ -98,37 +97,6 @@ void map_window_pixels(const Visual *v, int bits_per_pixel)
                                   : channel_pixel(r, 5, v->red_mask) | channel_pixel(g, 6, v->green_mask) |
                                         channel_pixel(b, 5, v->blue_mask);
     }
-}
-
-void keep_sent_screen()
-{
-    sent.resize(static_cast<size_t>(picture_w) * picture_h);
-    for (int row = 0; row < picture_h; ++row)
-        std::copy_n(screen_row(row), picture_w, sent.begin() + row * picture_w);
-}
-
-// The part of a region whose pixels differ from what was sent, which from
-// now on counts as sent; empty when none do.
-region changed_part(const region &r)
-{
-    int left = r.x + r.w, right = r.x - 1, top = -1, bottom = -1;
-    for (int row = r.y; row < r.y + r.h; ++row) {
-        const unsigned short *now = screen_row(row) + r.x, *end = now + r.w;
-        unsigned short *was = sent.data() + static_cast<size_t>(row) * picture_w + r.x;
-        const unsigned short *first = std::mismatch(now, end, was).first;
-        if (first == end)
-            continue;
-        const unsigned short *last = end - 1;
-        while (*last == was[last - now])
-            --last;
-        const int i = static_cast<int>(first - now), j = static_cast<int>(last - now);
-        std::copy(now + i, now + j + 1, was + i);
-        left = std::min(left, r.x + i);
-        right = std::max(right, r.x + j);
-        top = top < 0 ? row : top;
-        bottom = row;
-    }
-    return top < 0 ? region{} : region{left, top, right - left + 1, bottom - top + 1};
 }
 
 // The first row of the scaled image's block row for picture row y.
@@ -364,7 +332,7 @@ void open_window_over_library(int scale)
     scaled.place.window = scaled.window;
     XMapWindow(scaled.x.display, scaled.window);
     scale_region({0, 0, picture_w, picture_h});
-    keep_sent_screen();
+    keep_sent_screen(sent, screen);
     redraw_library_window_with(redraw_window);
     XFlush(scaled.x.display);
 }
@@ -393,7 +361,7 @@ void show_screen_area(const region &area)
         return;
     }
     const x_lock hold;
-    region changed = changed_part(r);
+    region changed = changed_part(sent, screen, r);
     scale_region(changed);
     // What was painted straight into the window goes back to the picture.
     const region repainted = overlap(painted, r);
@@ -490,4 +458,10 @@ bool scaled_window_open()
 picture_place scaled_picture_place()
 {
     return scaled.place;
+}
+
+// The library's pointer is mapped into the picture already.
+point pointer_in_picture()
+{
+    return {mouse_x, mouse_y};
 }

@@ -13,6 +13,9 @@ export HOME="$folder/home" XDG_CONFIG_HOME="$folder/config" XDG_DATA_HOME="$fold
   XDG_CACHE_HOME="$folder/cache" WINEPREFIX="$folder/prefix" WINEDEBUG="${WINEDEBUG:--all}" \
   WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 unset DISPLAY WAYLAND_DISPLAY
+if [ -n "${KESMORA_WINE_DISPLAY:-}" ]; then
+  export DISPLAY="$KESMORA_WINE_DISPLAY"
+fi
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 [ -x "$wine" ] || { echo "run_under_wine: no wine64: run scripts/setup --windows" >&2; exit 1; }
 

@@ -2,7 +2,6 @@
 // The libraries the Windows game links, as the dependency stage built them:
 // the static Allegro core draws text into memory, libvorbisfile is the
 // version asked for, and OpenAL32.dll beside the program answers.
-#define ALLEGRO_STATICLINK
 #define ALLEGRO_NO_MAGIC_MAIN
 #include <allegro.h>
 

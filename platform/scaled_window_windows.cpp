@@ -1,0 +1,447 @@
+// SPDX-License-Identifier: MIT
+// The picture on Windows: the library's own window, made 800s x 600s (or the
+// monitor's size, borderless, in fullscreen) and painted by the game from a
+// device-independent bitmap of the picture, stretched s times by GDI. The
+// library's screen is never drawn into while this window stands, so its
+// driver never paints over it; its pointer positions are the window's and
+// are divided here.
+#include "platform/scaled_window.h"
+
+#include <allegro.h>
+#include <winalleg.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+
+#include "platform/library_windows.h"
+#include "platform/points_regions_colours.h"
+#include "platform/screen_changes.h"
+
+constexpr int picture_w = 800, picture_h = 600;
+
+namespace
+{
+// The library's own screen while the game draws into a bitmap of its own;
+// null before the game took it over.
+BITMAP *library_screen;
+
+struct scaled_state
+{
+    HWND window = nullptr;
+    // The picture as the window shows it, 32 bits a pixel, in a memory
+    // device context from which GDI stretches it.
+    HDC picture_dc = nullptr;
+    HBITMAP picture = nullptr;
+    HGDIOBJ picture_before = nullptr;
+    std::uint32_t *pixels = nullptr;
+    picture_place place;
+    int window_w = 0, window_h = 0;  // the client area
+    int windowed_scale = 1;
+    bool fullscreen = false;
+    LONG_PTR windowed_style = 0;
+    RECT windowed_rect{};
+    unsigned layout = 0;
+    BITMAP *pointer = nullptr;  // the pointer's sprite, drawn at the scale
+    HCURSOR cursor = nullptr;   // the game's pointer; null for the system's arrow
+};
+scaled_state scaled;
+// Held by whoever paints the window or changes the picture's place: the
+// game's thread, the library's input thread (fullscreen) and its window
+// thread (the window's own painting).
+std::recursive_mutex painting;
+
+sent_screen sent;
+
+// The window's 32-bit pixel for each colour of the game's 16-bit screen.
+std::uint32_t window_pixels[1 << 16];
+
+void map_window_pixels()
+{
+    for (int c = 0; c < (1 << 16); ++c)
+        window_pixels[c] = static_cast<std::uint32_t>(getr16(c)) << 16 | getg16(c) << 8 | getb16(c);
+}
+
+void convert_region(const region &r)
+{
+    for (int row = r.y; row < r.y + r.h; ++row) {
+        const unsigned short *src = reinterpret_cast<const unsigned short *>(screen->line[row]) + r.x;
+        std::uint32_t *dst = scaled.pixels + row * picture_w + r.x;
+        for (int i = 0; i < r.w; ++i)
+            dst[i] = window_pixels[src[i]];
+    }
+}
+
+void stretch_to(HDC dc, const region &r)
+{
+    const int s = scaled.place.scale;
+    StretchBlt(dc, scaled.place.x + r.x * s, scaled.place.y + r.y * s, r.w * s, r.h * s, scaled.picture_dc, r.x,
+               r.y, r.w, r.h, SRCCOPY);
+}
+
+// The black around the picture, in fullscreen.
+void paint_border(HDC dc)
+{
+    const picture_place &p = scaled.place;
+    const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    const int right = p.x + picture_w * p.scale, bottom = p.y + picture_h * p.scale;
+    const RECT parts[] = {{0, 0, scaled.window_w, p.y},
+                          {0, bottom, scaled.window_w, scaled.window_h},
+                          {0, p.y, p.x, bottom},
+                          {right, p.y, scaled.window_w, bottom}};
+    for (const RECT &part : parts)
+        if (part.right > part.left && part.bottom > part.top)
+            FillRect(dc, &part, black);
+}
+
+void paint_all(HDC dc)
+{
+    paint_border(dc);
+    stretch_to(dc, {0, 0, picture_w, picture_h});
+}
+
+HCURSOR shown_cursor()
+{
+    return scaled.cursor ? scaled.cursor : LoadCursor(nullptr, IDC_ARROW);
+}
+
+// Runs on the library's window thread before its own handling: the window's
+// painting and its pointer are the game's. Zero stops the library's handling.
+int before_library(HWND window, UINT message, WPARAM, LPARAM lparam, int *result)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(window, &ps);
+        {
+            const std::lock_guard<std::recursive_mutex> hold(painting);
+            if (scaled.picture_dc)
+                paint_all(dc);
+        }
+        EndPaint(window, &ps);
+        *result = 0;
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        *result = 1;  // the painting covers it all
+        return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lparam) == HTCLIENT) {
+            SetCursor(shown_cursor());
+            *result = 1;
+            return 0;
+        }
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+// The library takes positions only within its pointer range: the whole
+// window's client area.
+void cover_window_with_pointer_range()
+{
+    set_mouse_range(0, 0, scaled.window_w - 1, scaled.window_h - 1);
+}
+
+// The pointer's sprite as a system pointer, each pixel an s x s block; the
+// mask colour is see-through.
+HCURSOR make_cursor(BITMAP *sprite, int s)
+{
+    const int w = sprite->w * s, h = sprite->h * s;
+    BITMAPV5HEADER header{};
+    header.bV5Size = sizeof header;
+    header.bV5Width = w;
+    header.bV5Height = -h;
+    header.bV5Planes = 1;
+    header.bV5BitCount = 32;
+    header.bV5Compression = BI_BITFIELDS;
+    header.bV5RedMask = 0x00ff0000;
+    header.bV5GreenMask = 0x0000ff00;
+    header.bV5BlueMask = 0x000000ff;
+    header.bV5AlphaMask = 0xff000000;
+    void *bits = nullptr;
+    const HDC screen_dc = GetDC(nullptr);
+    const HBITMAP colour = CreateDIBSection(screen_dc, reinterpret_cast<BITMAPINFO *>(&header), DIB_RGB_COLORS,
+                                            &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen_dc);
+    if (!colour)
+        return nullptr;
+    const int mask = bitmap_mask_color(sprite);
+    std::uint32_t *out = static_cast<std::uint32_t *>(bits);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int c = getpixel(sprite, x / s, y / s);
+            out[y * w + x] = c == mask ? 0
+                                       : 0xff000000u | static_cast<std::uint32_t>(getr(c)) << 16 |
+                                             static_cast<std::uint32_t>(getg(c)) << 8 |
+                                             static_cast<std::uint32_t>(getb(c));
+        }
+    const HBITMAP monochrome = CreateBitmap(w, h, 1, 1, nullptr);
+    ICONINFO info{};
+    info.fIcon = FALSE;
+    info.xHotspot = static_cast<DWORD>(mouse_x_focus * s + s / 2);
+    info.yHotspot = static_cast<DWORD>(mouse_y_focus * s + s / 2);
+    info.hbmMask = monochrome;
+    info.hbmColor = colour;
+    const HCURSOR cursor = CreateIconIndirect(&info);
+    DeleteObject(monochrome);
+    DeleteObject(colour);
+    return cursor;
+}
+
+void scale_cursor()
+{
+    const HCURSOR before = scaled.cursor;
+    scaled.cursor = scaled.pointer ? make_cursor(scaled.pointer, scaled.place.scale) : nullptr;
+    use_library_cursor(shown_cursor());
+    SetCursor(shown_cursor());
+    if (before)
+        DestroyCursor(before);
+}
+
+// The window's outer size for a client area of w x h with its style now.
+SIZE outer_size(int w, int h)
+{
+    RECT r{0, 0, w, h};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtr(scaled.window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtr(scaled.window, GWL_EXSTYLE)));
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+MONITORINFO monitor_of_window()
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfo(MonitorFromWindow(scaled.window, MONITOR_DEFAULTTONEAREST), &info);
+    return info;
+}
+
+// The picture centred in a client area of w x h at `scale`, black around.
+void place_picture(int w, int h, int scale)
+{
+    const std::lock_guard<std::recursive_mutex> hold(painting);
+    scaled.window_w = w;
+    scaled.window_h = h;
+    scaled.place.scale = scale;
+    scaled.place.x = (w - picture_w * scale) / 2;
+    scaled.place.y = (h - picture_h * scale) / 2;
+    ++scaled.layout;
+}
+
+// Moves and sizes the window (no lock held: the window's thread answers)
+// and shows the picture at its new place.
+void show_laid_out(int x, int y, int w, int h, UINT flags)
+{
+    SetWindowPos(scaled.window, HWND_TOP, x, y, w, h, flags | SWP_NOACTIVATE);
+    cover_window_with_pointer_range();
+    scale_cursor();
+    InvalidateRect(scaled.window, nullptr, FALSE);
+}
+
+// A window at `scale`, centred in the monitor's work area and kept inside it.
+void lay_out_windowed(int scale)
+{
+    place_picture(picture_w * scale, picture_h * scale, scale);
+    const SIZE outer = outer_size(picture_w * scale, picture_h * scale);
+    const RECT work = monitor_of_window().rcWork;
+    const int x = std::max(static_cast<int>(work.left), static_cast<int>(work.left + work.right - outer.cx) / 2);
+    const int y = std::max(static_cast<int>(work.top), static_cast<int>(work.top + work.bottom - outer.cy) / 2);
+    show_laid_out(x, y, outer.cx, outer.cy, SWP_FRAMECHANGED);
+}
+
+bool make_picture_bitmap()
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture_w;
+    info.bmiHeader.biHeight = -picture_h;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = nullptr;
+    const HDC window_dc = GetDC(scaled.window);
+    scaled.picture_dc = CreateCompatibleDC(window_dc);
+    ReleaseDC(scaled.window, window_dc);
+    if (!scaled.picture_dc)
+        return false;
+    scaled.picture = CreateDIBSection(scaled.picture_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!scaled.picture) {
+        DeleteDC(scaled.picture_dc);
+        scaled.picture_dc = nullptr;
+        return false;
+    }
+    scaled.pixels = static_cast<std::uint32_t *>(bits);
+    scaled.picture_before = SelectObject(scaled.picture_dc, scaled.picture);
+    return true;
+}
+
+void drop_picture_bitmap()
+{
+    if (!scaled.picture_dc)
+        return;
+    SelectObject(scaled.picture_dc, scaled.picture_before);
+    DeleteObject(scaled.picture);
+    DeleteDC(scaled.picture_dc);
+    scaled.picture_dc = nullptr;
+    scaled.picture = nullptr;
+    scaled.pixels = nullptr;
+}
+
+// The game draws into a bitmap of its own from now on, which starts as the
+// library's screen stands.
+void take_over_screen()
+{
+    library_screen = screen;
+    screen = create_bitmap(library_screen->w, library_screen->h);
+    blit(library_screen, screen, 0, 0, 0, 0, screen->w, screen->h);
+}
+
+bool can_scale()
+{
+    return win_get_window() && bitmap_color_depth(screen) == 16 && screen->w == picture_w &&
+           screen->h == picture_h;
+}
+}  // namespace
+
+bool open_scaled_window(int scale)
+{
+    if (library_screen || !screen)
+        return false;
+    take_over_screen();
+    if (scale <= 0 || !can_scale())
+        return false;
+    scaled.window = win_get_window();
+    if (!make_picture_bitmap()) {
+        scaled.window = nullptr;
+        return false;
+    }
+    map_window_pixels();
+    {
+        const std::lock_guard<std::recursive_mutex> hold(painting);
+        convert_region({0, 0, picture_w, picture_h});
+        keep_sent_screen(sent, screen);
+        scaled.place.window = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(scaled.window));
+    }
+    scaled.windowed_scale = scale;
+    win_set_msg_pre_proc(before_library);
+    lay_out_windowed(scale);
+    return true;
+}
+
+void show_screen_area(const region &area)
+{
+    if (!library_screen)
+        return;
+    const region r = overlap(area, {0, 0, picture_w, picture_h});
+    if (r.w <= 0 || r.h <= 0)
+        return;
+    if (!scaled.picture_dc) {
+        blit(screen, library_screen, r.x, r.y, r.x, r.y, r.w, r.h);
+        return;
+    }
+    const std::lock_guard<std::recursive_mutex> hold(painting);
+    const region changed = changed_part(sent, screen, r);
+    if (changed.w <= 0)
+        return;
+    convert_region(changed);
+    const HDC dc = GetDC(scaled.window);
+    stretch_to(dc, changed);
+    ReleaseDC(scaled.window, dc);
+}
+
+void close_scaled_window()
+{
+    if (!library_screen)
+        return;
+    if (scaled.window) {
+        win_set_msg_pre_proc(nullptr);
+        use_library_cursor(nullptr);
+        const std::lock_guard<std::recursive_mutex> hold(painting);
+        drop_picture_bitmap();
+        if (scaled.cursor)
+            DestroyCursor(scaled.cursor);
+    }
+    scaled = {};
+    destroy_bitmap(screen);
+    screen = library_screen;
+    library_screen = nullptr;
+}
+
+void flush_scaled_window()
+{
+    GdiFlush();
+}
+
+// A borderless window over the whole monitor: no mode change, which Wine
+// and many drivers refuse or do slowly, and the desktop stays as it was.
+void set_fullscreen(bool on)
+{
+    if (!scaled.picture_dc || on == scaled.fullscreen)
+        return;
+    scaled.fullscreen = on;
+    if (on) {
+        scaled.windowed_style = GetWindowLongPtr(scaled.window, GWL_STYLE);
+        GetWindowRect(scaled.window, &scaled.windowed_rect);
+        const RECT m = monitor_of_window().rcMonitor;
+        const int w = m.right - m.left, h = m.bottom - m.top;
+        place_picture(w, h, std::max(1, std::min(w / picture_w, h / picture_h)));
+        SetWindowLongPtr(scaled.window, GWL_STYLE, (scaled.windowed_style & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
+        show_laid_out(m.left, m.top, w, h, SWP_FRAMECHANGED);
+    } else {
+        SetWindowLongPtr(scaled.window, GWL_STYLE, scaled.windowed_style);
+        const int s = scaled.windowed_scale;
+        place_picture(picture_w * s, picture_h * s, s);
+        const RECT &r = scaled.windowed_rect;
+        show_laid_out(r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED);
+    }
+}
+
+bool is_fullscreen()
+{
+    return scaled.fullscreen;
+}
+
+void scale_pointer(BITMAP *sprite)
+{
+    if (!scaled.picture_dc)
+        return;
+    scaled.pointer = sprite;
+    scale_cursor();
+}
+
+unsigned window_layout()
+{
+    return scaled.layout;
+}
+
+// Nothing is painted into the window past the picture.
+void window_painted(const region &)
+{
+}
+
+unsigned long window_pixel(int colour)
+{
+    return window_pixels[static_cast<unsigned short>(colour)];
+}
+
+bool scaled_window_open()
+{
+    return scaled.picture_dc != nullptr;
+}
+
+picture_place scaled_picture_place()
+{
+    const std::lock_guard<std::recursive_mutex> hold(painting);
+    return scaled.place;
+}
+
+// The library has the pointer at its place in the window.
+point pointer_in_picture()
+{
+    const picture_place p = scaled_picture_place();
+    if (!scaled_window_open())
+        return {mouse_x, mouse_y};
+    return {std::clamp((mouse_x - p.x) / p.scale, 0, picture_w - 1),
+            std::clamp((mouse_y - p.y) / p.scale, 0, picture_h - 1)};
+}
