@@ -348,6 +348,9 @@ void show_screen_area(const region &area)
     const HDC dc = GetDC(scaled.window);
     stretch_to(dc, changed);
     ReleaseDC(scaled.window, dc);
+    // GDI holds a thread's drawing back in a batch: the last frame of a
+    // slide would wait there for the next one.
+    GdiFlush();
 }
 
 void close_scaled_window()
