@@ -3,8 +3,8 @@
 // monitor's size, borderless, in fullscreen) and painted by the game from a
 // device-independent bitmap of the picture, stretched s times by GDI. The
 // library's screen is never drawn into while this window stands, so its
-// driver never paints over it; its pointer positions are the window's and
-// are divided here.
+// driver never paints over it; pointer positions are the system's, in the
+// window, divided here.
 #include "platform/scaled_window.h"
 
 #include <allegro.h>
@@ -92,6 +92,18 @@ void paint_border(HDC dc)
     for (const RECT &part : parts)
         if (part.right > part.left && part.bottom > part.top)
             FillRect(dc, &part, black);
+}
+
+// GDI holds a thread's drawing back in a batch: the last frame of a slide
+// would wait there for the next one. Wine then keeps a window's pixels in
+// a surface of its own, sent to the display when some thread of the game
+// looks for messages and finds none: the game's thread looks itself, or a
+// picture drawn while no input comes would never be seen.
+void send_drawing()
+{
+    GdiFlush();
+    MSG none;
+    PeekMessage(&none, nullptr, 0, 0, PM_NOREMOVE);
 }
 
 void paint_all(HDC dc)
@@ -239,14 +251,19 @@ void show_laid_out(int x, int y, int w, int h, UINT flags)
     InvalidateRect(scaled.window, nullptr, FALSE);
 }
 
-// A window at `scale`, centred in the monitor's work area and kept inside it.
+// A window at `scale` where the library opened it, as on the other
+// platforms, moved only as far as it must to stay on the monitor's work area.
 void lay_out_windowed(int scale)
 {
     place_picture(picture_w * scale, picture_h * scale, scale);
     const SIZE outer = outer_size(picture_w * scale, picture_h * scale);
     const RECT work = monitor_of_window().rcWork;
-    const int x = std::max(static_cast<int>(work.left), static_cast<int>(work.left + work.right - outer.cx) / 2);
-    const int y = std::max(static_cast<int>(work.top), static_cast<int>(work.top + work.bottom - outer.cy) / 2);
+    RECT now{};
+    GetWindowRect(scaled.window, &now);
+    const int x = std::max(static_cast<int>(work.left), std::min(static_cast<int>(now.left),
+                                                                 static_cast<int>(work.right - outer.cx)));
+    const int y = std::max(static_cast<int>(work.top), std::min(static_cast<int>(now.top),
+                                                                static_cast<int>(work.bottom - outer.cy)));
     show_laid_out(x, y, outer.cx, outer.cy, SWP_FRAMECHANGED);
 }
 
@@ -348,9 +365,7 @@ void show_screen_area(const region &area)
     const HDC dc = GetDC(scaled.window);
     stretch_to(dc, changed);
     ReleaseDC(scaled.window, dc);
-    // GDI holds a thread's drawing back in a batch: the last frame of a
-    // slide would wait there for the next one.
-    GdiFlush();
+    send_drawing();
 }
 
 void close_scaled_window()
@@ -373,7 +388,7 @@ void close_scaled_window()
 
 void flush_scaled_window()
 {
-    GdiFlush();
+    send_drawing();
 }
 
 // A borderless window over the whole monitor: no mode change, which Wine
@@ -439,12 +454,16 @@ picture_place scaled_picture_place()
     return scaled.place;
 }
 
-// The library has the pointer at its place in the window.
+// The system's own pointer position: the library moves its own only when
+// DirectInput reports the mouse, which under Wine a move alone does not.
 point pointer_in_picture()
 {
-    const picture_place p = scaled_picture_place();
     if (!scaled_window_open())
         return {mouse_x, mouse_y};
-    return {std::clamp((mouse_x - p.x) / p.scale, 0, picture_w - 1),
-            std::clamp((mouse_y - p.y) / p.scale, 0, picture_h - 1)};
+    const picture_place p = scaled_picture_place();
+    POINT at{};
+    if (!GetCursorPos(&at) || !ScreenToClient(scaled.window, &at))
+        return {mouse_x, mouse_y};
+    return {std::clamp((static_cast<int>(at.x) - p.x) / p.scale, 0, picture_w - 1),
+            std::clamp((static_cast<int>(at.y) - p.y) / p.scale, 0, picture_h - 1)};
 }

@@ -98,6 +98,8 @@ std::vector<std::string> child_environment(const x_display &x, const game_setup 
 // KESMORA_WRAPPER, e.g. "valgrind --tool=memcheck", runs the game under
 // another program: its words come before the game's path. The first word
 // is looked up in the test's PATH, since the game's own PATH is empty.
+// KESMORA_GAME names another build of the game to run instead of this
+// tree's, e.g. the Windows one under tests/windows/wine_game.sh.
 std::vector<std::string> game_command()
 {
     std::vector<std::string> words;
@@ -114,7 +116,8 @@ std::vector<std::string> game_command()
                 break;
             }
     }
-    words.push_back(KESMORA_BINARY);
+    const char *other_game = std::getenv("KESMORA_GAME");
+    words.push_back(other_game && *other_game ? other_game : KESMORA_BINARY);
     return words;
 }
 
@@ -221,6 +224,13 @@ std::unique_ptr<game_run> start_game_beside(const x_display &x, const game_run &
     fs::remove_all(folder, failed);
     fs::create_directories(folder);
     return spawn_in(x, {}, first.directory, folder, why);
+}
+
+bool windows_game()
+{
+    const char *other_game = std::getenv("KESMORA_GAME");
+    const std::string name = other_game ? other_game : "";
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0;
 }
 
 std::string describe(const game_exit &e)

@@ -43,6 +43,9 @@ struct game_run
     ~game_run();  // kills a game that is still running
 };
 
+// The game run is the Windows build (KESMORA_GAME names a .exe), under Wine.
+bool windows_game();
+
 // Lays out `folder` (emptied first) with the game's data as `setup` says and
 // starts the game there on display `x`; null with the reason in `why`.
 std::unique_ptr<game_run> start_game(const x_display &x, const game_setup &setup,

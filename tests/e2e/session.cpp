@@ -83,6 +83,10 @@ testing::AssertionResult start_session(session &s, int depth, const game_setup &
     s.display = start_x_display(depth, why, s.screen);
     if (!s.display)
         return testing::AssertionFailure() << why;
+    // On Windows the pointer and the keys reach the active window alone, and
+    // a window manager is what makes a new window active.
+    if (windows_game())
+        s.window_manager = true;
     if (s.window_manager && !start_window_manager(*s.display))
         return testing::AssertionFailure() << "openbox did not come up (is the openbox package installed?)";
     s.game = start_game(*s.display, setup, s.folder, why);

@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: MIT
+# Sourced with `folder` set: keeps Wine to that folder (a private home,
+# desktop folders and Wine prefix, no desktop entries written, no debugger
+# waiting on a crash, which would hang without a display), makes the prefix
+# once under a lock (tests may start together) and sets `wine`.
+mkdir -p "$folder/home" "$folder/config" "$folder/data" "$folder/cache"
+folder=$(cd "$folder" && pwd)
+export HOME="$folder/home" XDG_CONFIG_HOME="$folder/config" XDG_DATA_HOME="$folder/data" \
+  XDG_CACHE_HOME="$folder/cache" WINEPREFIX="$folder/prefix" WINEDEBUG="${WINEDEBUG:--all}" \
+  WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+[ -x "$wine" ] || { echo "no wine64: run scripts/setup --windows" >&2; exit 1; }
+
+# A fresh prefix takes about ten seconds; it is made once and kept.
+(
+  flock 9
+  if [ ! -e "$WINEPREFIX/kesmora-ready" ]; then
+    rm -rf "$WINEPREFIX"
+    "$wine" wineboot --init > "$folder/wineboot.log" 2>&1
+    "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+      /v Debugger /t REG_SZ /d '' /f >> "$folder/wineboot.log" 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/kesmora-ready"
+  fi
+) 9> "$folder/prefix.lock"

@@ -1,0 +1,15 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Runs the Windows game for the end-to-end tests, as their KESMORA_WRAPPER:
+# the game's path and arguments follow. Its window goes to the test's
+# DISPLAY, Wine keeps to KESMORA_WINE_FOLDER (see wine_folder.sh), and the
+# game becomes the very process the test started, so that the test's kill
+# ends it and its exit status is the game's.
+#   KESMORA_WINE_FOLDER=FOLDER tests/windows/wine_game.sh GAME.exe [ARGUMENT...]
+set -eu
+# The tests give the game an empty PATH.
+PATH=/usr/local/bin:/usr/bin:/bin
+export PATH
+folder=${KESMORA_WINE_FOLDER:?set KESMORA_WINE_FOLDER to the folder Wine keeps to}
+. "$(dirname "$0")/wine_folder.sh"
+exec "$wine" "$@"
