@@ -148,6 +148,41 @@ bool make_junction(const std::wstring &target, const std::wstring &link)
     return made;
 }
 
+// A hard link to a file of data, or a copy of it where the system refuses
+// the link (Linux refuses links to another user's files under Wine).
+bool link_or_copy_file(const std::wstring &target, const std::wstring &link)
+{
+    return CreateHardLinkW(link.c_str(), target.c_str(), nullptr) != 0 ||
+           CopyFileW(target.c_str(), link.c_str(), TRUE) != 0;
+}
+
+// Where the file system makes no junctions (Wine's does not), a folder of
+// data is joined in as a folder of its own holding a link to each file.
+bool link_folder_by_files(const std::wstring &target, const std::wstring &link)
+{
+    if (!CreateDirectoryW(link.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return false;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((target + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool linked = true;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const std::wstring from = target + L"\\" + name, to = link + L"\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            linked = link_folder_by_files(from, to);
+        else if (attributes_of(to) == INVALID_FILE_ATTRIBUTES)
+            linked = link_or_copy_file(from, to);
+    } while (linked && FindNextFileW(search, &found));
+    const DWORD error = GetLastError();
+    FindClose(search);
+    SetLastError(error);
+    return linked;
+}
+
 // A junction already right is left alone, one pointing elsewhere is made
 // anew, and anything else at the name is the player's own and stays. A file
 // of data already there is the player's unless it is the data's own file.
@@ -170,15 +205,18 @@ bool link_data(const std::wstring &target, const std::wstring &link, std::string
                 return false;
             }
         }
-        if (!make_junction(target, link)) {
-            complaint = failed("cannot link", link);
+        if (make_junction(target, link))
+            return true;
+        const DWORD error = GetLastError();
+        if ((error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION) || !link_folder_by_files(target, link)) {
+            complaint = failed("cannot link", link, error == ERROR_NOT_SUPPORTED ? GetLastError() : error);
             return false;
         }
         return true;
     }
     if (reparse)
         return true;
-    if (!CreateHardLinkW(link.c_str(), target.c_str(), nullptr)) {
+    if (!link_or_copy_file(target, link)) {
         complaint = failed("cannot link", link);
         return false;
     }

@@ -117,6 +117,26 @@ HCURSOR shown_cursor()
     return scaled.cursor ? scaled.cursor : LoadCursor(nullptr, IDC_ARROW);
 }
 
+void place_picture(int w, int h, int scale);
+int fitting_scale(int w, int h)
+{
+    return std::max(1, std::min(w / picture_w, h / picture_h));
+}
+
+// The client area became w x h, as asked or as the window manager chose:
+// the picture is placed in it again, at the fullscreen's fitting scale or
+// the window's own.
+void follow_size(HWND window, int w, int h)
+{
+    {
+        const std::lock_guard<std::recursive_mutex> hold(painting);
+        if (!scaled.picture_dc || w <= 0 || h <= 0 || (w == scaled.window_w && h == scaled.window_h))
+            return;
+    }
+    place_picture(w, h, scaled.fullscreen ? fitting_scale(w, h) : scaled.windowed_scale);
+    InvalidateRect(window, nullptr, FALSE);
+}
+
 // Runs on the library's window thread before its own handling: the window's
 // painting and its pointer are the game's. Zero stops the library's handling.
 int before_library(HWND window, UINT message, WPARAM, LPARAM lparam, int *result)
@@ -134,6 +154,9 @@ int before_library(HWND window, UINT message, WPARAM, LPARAM lparam, int *result
         *result = 0;
         return 0;
     }
+    case WM_SIZE:
+        follow_size(window, LOWORD(lparam), HIWORD(lparam));
+        return 1;
     case WM_ERASEBKGND:
         *result = 1;  // the painting covers it all
         return 0;
@@ -403,7 +426,7 @@ void set_fullscreen(bool on)
         GetWindowRect(scaled.window, &scaled.windowed_rect);
         const RECT m = monitor_of_window().rcMonitor;
         const int w = m.right - m.left, h = m.bottom - m.top;
-        place_picture(w, h, std::max(1, std::min(w / picture_w, h / picture_h)));
+        place_picture(w, h, fitting_scale(w, h));
         SetWindowLongPtr(scaled.window, GWL_STYLE, (scaled.windowed_style & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
         show_laid_out(m.left, m.top, w, h, SWP_FRAMECHANGED);
     } else {

@@ -72,7 +72,8 @@ bool continue_shown(const image &picture)
 std::string test_folder()
 {
     const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(E2E_ARTIFACT_DIR) + "/" +
+    // The Windows game's runs keep apart from the same cases run on Linux.
+    return std::string(E2E_ARTIFACT_DIR) + (windows_game() ? "/windows/" : "/") +
            file_name_of(std::string(t->test_suite_name()) + "." + t->name());
 }
 
