@@ -22,10 +22,6 @@ constexpr int picture_w = 800, picture_h = 600;
 
 namespace
 {
-// The library's own screen while the game draws into a bitmap of its own;
-// null before the game took it over.
-BITMAP *library_screen;
-
 struct scaled_state
 {
     HWND window = nullptr;
@@ -328,14 +324,6 @@ void drop_picture_bitmap()
     scaled.pixels = nullptr;
 }
 
-// The game draws into a bitmap of its own from now on, which starts as the
-// library's screen stands.
-void take_over_screen()
-{
-    library_screen = screen;
-    screen = create_bitmap(library_screen->w, library_screen->h);
-    blit(library_screen, screen, 0, 0, 0, 0, screen->w, screen->h);
-}
 
 bool can_scale()
 {
@@ -346,9 +334,8 @@ bool can_scale()
 
 bool open_scaled_window(int scale)
 {
-    if (library_screen || !screen)
+    if (!take_over_screen())
         return false;
-    take_over_screen();
     if (scale <= 0 || !can_scale())
         return false;
     scaled.window = win_get_window();
@@ -371,15 +358,9 @@ bool open_scaled_window(int scale)
 
 void show_screen_area(const region &area)
 {
-    if (!library_screen)
+    const region r = area_to_scale(area, scaled.picture_dc != nullptr);
+    if (r.w <= 0)
         return;
-    const region r = overlap(area, {0, 0, picture_w, picture_h});
-    if (r.w <= 0 || r.h <= 0)
-        return;
-    if (!scaled.picture_dc) {
-        blit(screen, library_screen, r.x, r.y, r.x, r.y, r.w, r.h);
-        return;
-    }
     const std::lock_guard<std::recursive_mutex> hold(painting);
     const region changed = changed_part(sent, screen, r);
     if (changed.w <= 0)
@@ -393,7 +374,7 @@ void show_screen_area(const region &area)
 
 void close_scaled_window()
 {
-    if (!library_screen)
+    if (!library_own_screen())
         return;
     if (scaled.window) {
         win_set_msg_pre_proc(nullptr);
@@ -404,9 +385,7 @@ void close_scaled_window()
             DestroyCursor(scaled.cursor);
     }
     scaled = {};
-    destroy_bitmap(screen);
-    screen = library_screen;
-    library_screen = nullptr;
+    give_back_screen();
 }
 
 void flush_scaled_window()

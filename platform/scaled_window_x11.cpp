@@ -22,10 +22,6 @@ constexpr int picture_w = 800, picture_h = 600;
 
 namespace
 {
-// The library's own screen while the game draws into a bitmap of its own;
-// null before the game took it over.
-BITMAP *library_screen;
-
 // The one scaled window: its X window, its image and where the picture sits.
 struct scaled_state
 {
@@ -306,14 +302,6 @@ bool can_scale()
     return bits == 16 || bits == 32;
 }
 
-// The game draws into a bitmap of its own from now on, which starts as the
-// library's screen stands.
-void take_over_screen()
-{
-    library_screen = screen;
-    screen = create_bitmap(library_screen->w, library_screen->h);
-    blit(library_screen, screen, 0, 0, 0, 0, screen->w, screen->h);
-}
 
 void open_window_over_library(int scale)
 {
@@ -340,9 +328,8 @@ void open_window_over_library(int scale)
 
 bool open_scaled_window(int scale)
 {
-    if (library_screen || !screen)
+    if (!take_over_screen())
         return false;
-    take_over_screen();
     if (scale <= 0 || !can_scale())
         return false;
     open_window_over_library(scale);
@@ -351,15 +338,9 @@ bool open_scaled_window(int scale)
 
 void show_screen_area(const region &area)
 {
-    if (!library_screen)
+    const region r = area_to_scale(area, scaled.window != None);
+    if (r.w <= 0)
         return;
-    const region r = overlap(area, {0, 0, picture_w, picture_h});
-    if (r.w <= 0 || r.h <= 0)
-        return;
-    if (scaled.window == None) {
-        blit(screen, library_screen, r.x, r.y, r.x, r.y, r.w, r.h);
-        return;
-    }
     const x_lock hold;
     region changed = changed_part(sent, screen, r);
     scale_region(changed);
@@ -376,7 +357,7 @@ void show_screen_area(const region &area)
 
 void close_scaled_window()
 {
-    if (!library_screen)
+    if (!library_own_screen())
         return;
     restore_library_input();
     if (scaled.window != None) {
@@ -391,9 +372,7 @@ void close_scaled_window()
     scaled = {};
     // The library's pointer may still be shown on the game's bitmap.
     show_mouse(nullptr);
-    destroy_bitmap(screen);
-    screen = library_screen;
-    library_screen = nullptr;
+    give_back_screen();
 }
 
 void flush_scaled_window()

@@ -38,3 +38,42 @@ region changed_part(sent_screen &sent, BITMAP *now_bitmap, const region &r)
     }
     return top < 0 ? region{} : region{left, top, right - left + 1, bottom - top + 1};
 }
+
+static BITMAP *library_screen;
+
+BITMAP *library_own_screen()
+{
+    return library_screen;
+}
+
+bool take_over_screen()
+{
+    if (library_screen || !screen)
+        return false;
+    library_screen = screen;
+    screen = create_bitmap(library_screen->w, library_screen->h);
+    blit(library_screen, screen, 0, 0, 0, 0, screen->w, screen->h);
+    return true;
+}
+
+void give_back_screen()
+{
+    if (!library_screen)
+        return;
+    destroy_bitmap(screen);
+    screen = library_screen;
+    library_screen = nullptr;
+}
+
+region area_to_scale(const region &area, bool scaling)
+{
+    if (!library_screen)
+        return {};
+    const region r = overlap(area, {0, 0, screen->w, screen->h});
+    if (r.w <= 0 || r.h <= 0)
+        return {};
+    if (scaling)
+        return r;
+    blit(screen, library_screen, r.x, r.y, r.x, r.y, r.w, r.h);
+    return {};
+}
