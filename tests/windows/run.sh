@@ -2,17 +2,30 @@
 # SPDX-License-Identifier: MIT
 # The Windows build from a bare machine: its packages, the libraries from
 # Debian's sources (kept in build-windows-deps, rebuilt only when their
-# inputs change), the Windows platform cross-built afresh into build-windows
-# and its tests run under Wine.
+# inputs change), the whole game cross-built afresh into build-windows with
+# the data a Linux build of this tree made (KESMORA_DATA_FROM, build-test/data
+# by default), its system tests run under Wine, and then the game itself
+# under Wine through that Linux build's end-to-end harness (the cases
+# labelled windows).
 #   tests/windows/run.sh
 set -eu
 cd "$(dirname "$0")/../.."
+data=${KESMORA_DATA_FROM:-$(pwd)/build-test/data}
+if [ ! -d "$data" ]; then
+  echo "run.sh: no game data in $data: build the Linux game first (./test.sh does) or set KESMORA_DATA_FROM" >&2
+  exit 1
+fi
+data=$(cd "$data" && pwd)
+host=$(dirname "$data")
 scripts/setup --windows
 prefix=${KESMORA_WIN_PREFIX:-$(pwd)/build-windows-deps}
 packaging/windows/build-dependencies.sh "$prefix"
 export KESMORA_WIN_PREFIX="$prefix"
 rm -rf build-windows
-cmake -S . -B build-windows -DKESMORA_PLATFORM=windows \
+cmake -S . -B build-windows -DKESMORA_PLATFORM=windows -DKESMORA_DATA_FROM="$data" \
   -DCMAKE_TOOLCHAIN_FILE=packaging/windows/toolchain-x86_64-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release
 cmake --build build-windows -j"$(nproc)"
 (cd build-windows && ctest --output-on-failure)
+cmake "$host" -DKESMORA_WINDOWS_GAME="$(pwd)/build-windows/kesmora.exe" > /dev/null
+cmake --build "$host" -j"$(nproc)" --target e2e_tests e2e_player_tests
+(cd "$host" && ctest --output-on-failure -j"$(nproc)" -L windows)
