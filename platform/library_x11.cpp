@@ -109,6 +109,11 @@ bool library_x_state(library_x_window &out)
     return true;
 }
 
+XImage *library_window_image()
+{
+    return x_driver_up() ? _xwin.ximage : nullptr;
+}
+
 void lock_library_x()
 {
     XLOCK();
@@ -182,6 +187,11 @@ void restore_library_input()
 bool library_x_state(library_x_window &)
 {
     return false;
+}
+
+XImage *library_window_image()
+{
+    return nullptr;
 }
 
 void lock_library_x()

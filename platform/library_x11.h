@@ -21,6 +21,11 @@ struct library_x_window
 // False without the X driver, or on another library release.
 bool library_x_state(library_x_window &out);
 
+// The image the library keeps of its window, in the display's pixels; null
+// where there is none to be had. Its screen no longer draws into it once
+// the game draws into its own, so the game may show its picture from it.
+XImage *library_window_image();
+
 // Names the window the library opens next (its class, for the desktop).
 void name_library_window(const char *name, const char *group);
 

@@ -31,6 +31,7 @@ struct scaled_state
     XImage *image = nullptr;
     XShmSegmentInfo shm{};
     bool shared = false;
+    bool borrowed = false;  // the library's own image, free at 1 x since the game draws elsewhere
     picture_place place;
     int bits_per_pixel = 0;  // of the display's images
     int windowed_scale = 1;
@@ -42,8 +43,17 @@ struct scaled_state
 scaled_state scaled;  // the scaled window, opened once
 region painted{};     // bounds of what was painted into the window since it was last sent
 
-// The window's pixel for each colour of the game's 16-bit screen.
-std::vector<unsigned long> window_pixels;
+// How the screen's 16-bit colours become the window's pixels: the same
+// layout as the display's (nothing to do), the common 8-8-8 one (a table for
+// each byte of the colour, added), or any other (a table for every colour).
+enum class pixel_mapping
+{
+    same,
+    by_bytes,
+    by_colour
+};
+pixel_mapping mapping = pixel_mapping::same;
+std::vector<unsigned> high_byte_pixels, low_byte_pixels, colour_pixels;
 
 // The screen as the window last had it: a change is found against it.
 sent_screen sent;
@@ -81,18 +91,54 @@ unsigned long channel_pixel(unsigned value, int bits, unsigned long mask)
     return (top * value / ((1u << bits) - 1)) << shift;
 }
 
+unsigned colour_channel(unsigned c, int shift, unsigned bits)
+{
+    return (c >> shift) & ((1u << bits) - 1);
+}
+
+unsigned channel_mapped_pixel(unsigned c, const Visual *v)
+{
+    return static_cast<unsigned>(channel_pixel(colour_channel(c, _rgb_r_shift_16, 5), 5, v->red_mask) |
+                                 channel_pixel(colour_channel(c, _rgb_g_shift_16, 6), 6, v->green_mask) |
+                                 channel_pixel(colour_channel(c, _rgb_b_shift_16, 5), 5, v->blue_mask));
+}
+
 void map_window_pixels(const Visual *v, int bits_per_pixel)
 {
+    high_byte_pixels.clear();
+    low_byte_pixels.clear();
+    colour_pixels.clear();
+    const bool same = bits_per_pixel == 16 && v->red_mask == 0x1fu << _rgb_r_shift_16 &&
+                      v->green_mask == 0x3fu << _rgb_g_shift_16 && v->blue_mask == 0x1fu << _rgb_b_shift_16;
+    // Red in the high byte, blue in the low one, green across both.
     const bool common = bits_per_pixel == 32 && v->red_mask == 0xff0000 && v->green_mask == 0xff00 &&
-                        v->blue_mask == 0xff;
-    window_pixels.resize(1 << 16);
-    for (unsigned c = 0; c < window_pixels.size(); ++c) {
-        const unsigned r = (c >> _rgb_r_shift_16) & 0x1f, g = (c >> _rgb_g_shift_16) & 0x3f,
-                       b = (c >> _rgb_b_shift_16) & 0x1f;
-        window_pixels[c] = common ? common_display_pixel(r, g, b)
-                                  : channel_pixel(r, 5, v->red_mask) | channel_pixel(g, 6, v->green_mask) |
-                                        channel_pixel(b, 5, v->blue_mask);
+                        v->blue_mask == 0xff && _rgb_r_shift_16 == 11 && _rgb_g_shift_16 == 5 && _rgb_b_shift_16 == 0;
+    if (same) {
+        mapping = pixel_mapping::same;
+    } else if (common) {
+        mapping = pixel_mapping::by_bytes;
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            high_byte_pixels.push_back(static_cast<unsigned>(common_display_pixel(byte >> 3, (byte & 7) << 3, 0)));
+            low_byte_pixels.push_back(static_cast<unsigned>(common_display_pixel(0, byte >> 5, byte & 0x1f)));
+        }
+    } else {
+        mapping = pixel_mapping::by_colour;
+        for (unsigned c = 0; c < 1u << 16; ++c)
+            colour_pixels.push_back(channel_mapped_pixel(c, v));
     }
+}
+
+unsigned mapped_pixel(unsigned short c)
+{
+    switch (mapping) {
+    case pixel_mapping::same:
+        return c;
+    case pixel_mapping::by_bytes:
+        return high_byte_pixels[c >> 8] + low_byte_pixels[c & 0xff];
+    case pixel_mapping::by_colour:
+        break;
+    }
+    return colour_pixels[c];
 }
 
 // The first row of the scaled image's block row for picture row y.
@@ -111,7 +157,7 @@ template <typename pixel> void scale_rows(const region &r)
         const unsigned short *src = screen_row(row) + r.x;
         pixel *dst = scaled_row<pixel>(row) + r.x * s;
         for (int i = 0; i < r.w; ++i)
-            std::fill_n(dst + i * s, s, static_cast<pixel>(window_pixels[src[i]]));
+            std::fill_n(dst + i * s, s, static_cast<pixel>(mapped_pixel(src[i])));
         char *first_line = reinterpret_cast<char *>(dst);
         for (int k = 1; k < s; ++k)
             std::copy_n(first_line, r.w * s * sizeof(pixel), first_line + k * scaled.image->bytes_per_line);
@@ -193,8 +239,11 @@ void make_plain_image(int w, int h)
 
 void drop_image()
 {
-    if (!scaled.image)
+    if (!scaled.image || scaled.borrowed) {
+        scaled.image = nullptr;
+        scaled.borrowed = false;
         return;
+    }
     if (scaled.shared) {
         XShmDetach(scaled.x.display, &scaled.shm);
         shmdt(scaled.shm.shmaddr);
@@ -253,9 +302,19 @@ void scale_cursor()
 void lay_out(int w, int h, int scale)
 {
     drop_image();
-    scaled.shared = make_shared_image(w, h);
-    if (!scaled.shared)
-        make_plain_image(w, h);
+    // At 1 x the library's image of its window is as large as the picture
+    // and otherwise unused: no image of the window's own is made.
+    XImage *library_image = library_window_image();
+    scaled.borrowed = scale == 1 && w == picture_w && h == picture_h && library_image &&
+                      library_image->bits_per_pixel == scaled.bits_per_pixel;
+    if (scaled.borrowed) {
+        scaled.image = library_image;
+        scaled.shared = library_image->obdata != nullptr;
+    } else {
+        scaled.shared = make_shared_image(w, h);
+        if (!scaled.shared)
+            make_plain_image(w, h);
+    }
     scaled.place.scale = scale;
     scaled.place.x = (w - picture_w * scale) / 2;
     scaled.place.y = (h - picture_h * scale) / 2;
@@ -301,7 +360,6 @@ bool can_scale()
     scaled.bits_per_pixel = bits;
     return bits == 16 || bits == 32;
 }
-
 
 void open_window_over_library(int scale)
 {
@@ -426,7 +484,7 @@ void window_painted(const region &r)
 
 unsigned long window_pixel(int colour)
 {
-    return window_pixels[static_cast<unsigned short>(colour)];
+    return mapped_pixel(static_cast<unsigned short>(colour));
 }
 
 bool scaled_window_open()
