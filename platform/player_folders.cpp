@@ -103,3 +103,10 @@ bool settle_in_player_folders(const std::string &data_folder,
     settled = *chosen;
     return true;
 }
+
+std::optional<std::string> installed_data_folder(const char *named)
+{
+    if (!named || !*named)
+        return std::nullopt;
+    return std::string(named);
+}

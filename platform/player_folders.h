@@ -33,6 +33,14 @@ constexpr char no_player_folder_complaint[] = "neither XDG_DATA_HOME nor HOME is
 // HOME.
 std::optional<player_folders> choose_player_folders(const folder_variables &v);
 
+// Where the installed game's data lies, if the game is an installed one:
+// `named` (the installed-data variable's value) when it is set and not
+// empty; on Windows, where a shortcut passes no variables, also the
+// executable's own folder (as "") when the installer left installed_mark
+// beside it.
+constexpr char installed_mark[] = "installed.txt";
+std::optional<std::string> installed_data_folder(const char *named);
+
 // Makes the player's folders as the environment chooses them, points a link
 // in the play folder at each named entry of the data folder, and moves into
 // the play folder. A link is only made where there is none or where one

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #define WIN32_LEAN_AND_MEAN
@@ -158,7 +159,7 @@ bool link_or_copy_file(const std::wstring &target, const std::wstring &link)
 
 // Where the file system makes no junctions (Wine's does not), a folder of
 // data is joined in as a folder of its own holding a link to each file.
-bool link_folder_by_files(const std::wstring &target, const std::wstring &link)
+bool fill_with_links(const std::wstring &target, const std::wstring &link)
 {
     if (!CreateDirectoryW(link.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
         return false;
@@ -173,7 +174,7 @@ bool link_folder_by_files(const std::wstring &target, const std::wstring &link)
             continue;
         const std::wstring from = target + L"\\" + name, to = link + L"\\" + name;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            linked = link_folder_by_files(from, to);
+            linked = fill_with_links(from, to);
         else if (attributes_of(to) == INVALID_FILE_ATTRIBUTES)
             linked = link_or_copy_file(from, to);
     } while (linked && FindNextFileW(search, &found));
@@ -181,6 +182,22 @@ bool link_folder_by_files(const std::wstring &target, const std::wstring &link)
     FindClose(search);
     SetLastError(error);
     return linked;
+}
+
+// The folder of links is made whole under another name first: a folder
+// at the link's name counts as the player's own from then on.
+bool link_folder_by_files(const std::wstring &target, const std::wstring &link)
+{
+    const std::wstring partial = link + L".partial";
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(partial), ignored);
+    if (!fill_with_links(target, partial) || !MoveFileW(partial.c_str(), link.c_str())) {
+        const DWORD error = GetLastError();
+        std::filesystem::remove_all(std::filesystem::path(partial), ignored);
+        SetLastError(error);
+        return false;
+    }
+    return true;
 }
 
 // A junction already right is left alone, one pointing elsewhere is made
@@ -289,4 +306,15 @@ bool settle_in_player_folders(const std::string &data_folder,
     settled.play = utf8_text(play);
     settled.settings_folder.clear();
     return true;
+}
+
+std::optional<std::string> installed_data_folder(const char *named)
+{
+    if (named && *named)
+        return std::string(named);
+    const std::optional<std::wstring> folder = executable_folder();
+    const std::optional<std::wstring> mark = wide_text(installed_mark);
+    if (folder && mark && attributes_of(*folder + L"\\" + *mark) != INVALID_FILE_ATTRIBUTES)
+        return std::string();
+    return std::nullopt;
 }

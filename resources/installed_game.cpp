@@ -24,11 +24,11 @@ std::vector<std::string> installed_data_names()
 
 bool settle_installed_game(std::string &complaint)
 {
-    const char *data_folder = std::getenv(installed_data_variable);
-    if (!data_folder || !*data_folder)
+    const std::optional<std::string> data_folder = installed_data_folder(std::getenv(installed_data_variable));
+    if (!data_folder)
         return true;
     player_folders settled;
-    if (!settle_in_player_folders(data_folder, installed_data_names(), settled, complaint))
+    if (!settle_in_player_folders(*data_folder, installed_data_names(), settled, complaint))
         return false;
     // Without a home of the player's own, the settings stay beside the progress.
     if (!settled.settings_folder.empty())
