@@ -12,4 +12,7 @@ PATH=/usr/local/bin:/usr/bin:/bin
 export PATH
 folder=${KESMORA_WINE_FOLDER:?set KESMORA_WINE_FOLDER to the folder Wine keeps to}
 . "$(dirname "$0")/wine_folder.sh"
+# A server still up from the last game keeps that game's display and its
+# size: the new game would take its scale from the old screen.
+wineserver -k 2> /dev/null || true
 exec "$wine" "$@"
