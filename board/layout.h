@@ -11,9 +11,8 @@
 
 // --- screen -----------------------------------------------------------------
 
-constexpr int screen_width = 800;
-constexpr int screen_height = 600;
-constexpr int colour_depth = 16;
+// screen_width, screen_height and colour_depth: with the value types, since
+// the platform shows the picture at that size too.
 
 // --- board ------------------------------------------------------------------
 

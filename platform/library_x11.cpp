@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/points_regions_colours.h"
+
 #include <xalleg.h>
 
 void name_library_window(const char *name, const char *group)
@@ -19,8 +21,6 @@ void name_library_window(const char *name, const char *group)
 
 namespace
 {
-constexpr int picture_w = 800, picture_h = 600;
-
 // Where the picture lies in the library's window, for the pointer's mapping.
 int pointer_scale = 1, pointer_x = 0, pointer_y = 0;
 // Run after each read of the connection; null for nothing.
@@ -51,8 +51,8 @@ void map_pointer_motion(int dx, int dy, int dz, int dw, int buttons)
     }
     const int s = pointer_scale;
     const int wx = _mouse_x + dx, wy = _mouse_y + dy;
-    const int px = std::clamp((wx - pointer_x) / s, 0, picture_w - 1);
-    const int py = std::clamp((wy - pointer_y) / s, 0, picture_h - 1);
+    const int px = std::clamp((wx - pointer_x) / s, 0, screen_width - 1);
+    const int py = std::clamp((wy - pointer_y) / s, 0, screen_height - 1);
     library_mouse_interrupt(px - _mouse_x, py - _mouse_y, dz, dw, buttons);
 }
 

@@ -5,6 +5,11 @@
 
 #include <algorithm>
 
+// The game's picture, which every platform shows at a whole scale.
+constexpr int screen_width = 800;
+constexpr int screen_height = 600;
+constexpr int colour_depth = 16;
+
 struct point
 {
     int x, y;

@@ -65,3 +65,5 @@ point pointer_in_picture();
 // The largest whole-number scale at which an 800 x 600 picture and a window
 // frame fit a screen of this size; at least 1.
 int largest_scale_fitting(int screen_w, int screen_h);
+// The same for the picture alone in an area (fullscreen, without a frame).
+int largest_scale_within(int w, int h);

@@ -18,8 +18,6 @@
 #include "platform/points_regions_colours.h"
 #include "platform/screen_changes.h"
 
-constexpr int picture_w = 800, picture_h = 600;
-
 namespace
 {
 struct scaled_state
@@ -61,8 +59,8 @@ void map_window_pixels()
 void convert_region(const region &r)
 {
     for (int row = r.y; row < r.y + r.h; ++row) {
-        const unsigned short *src = reinterpret_cast<const unsigned short *>(screen->line[row]) + r.x;
-        std::uint32_t *dst = scaled.pixels + row * picture_w + r.x;
+        const unsigned short *src = pixel_row(screen, row) + r.x;
+        std::uint32_t *dst = scaled.pixels + row * screen_width + r.x;
         for (int i = 0; i < r.w; ++i)
             dst[i] = window_pixels[src[i]];
     }
@@ -80,7 +78,7 @@ void paint_border(HDC dc)
 {
     const picture_place &p = scaled.place;
     const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    const int right = p.x + picture_w * p.scale, bottom = p.y + picture_h * p.scale;
+    const int right = p.x + screen_width * p.scale, bottom = p.y + screen_height * p.scale;
     const RECT parts[] = {{0, 0, scaled.window_w, p.y},
                           {0, bottom, scaled.window_w, scaled.window_h},
                           {0, p.y, p.x, bottom},
@@ -105,7 +103,7 @@ void send_drawing()
 void paint_all(HDC dc)
 {
     paint_border(dc);
-    stretch_to(dc, {0, 0, picture_w, picture_h});
+    stretch_to(dc, {0, 0, screen_width, screen_height});
 }
 
 HCURSOR shown_cursor()
@@ -114,10 +112,6 @@ HCURSOR shown_cursor()
 }
 
 void place_picture(int w, int h, int scale);
-int fitting_scale(int w, int h)
-{
-    return std::max(1, std::min(w / picture_w, h / picture_h));
-}
 
 // The client area became w x h, as asked or as the window manager chose:
 // the picture is placed in it again, at the fullscreen's fitting scale or
@@ -129,7 +123,7 @@ void follow_size(HWND window, int w, int h)
         if (!scaled.picture_dc || w <= 0 || h <= 0 || (w == scaled.window_w && h == scaled.window_h))
             return;
     }
-    place_picture(w, h, scaled.fullscreen ? fitting_scale(w, h) : scaled.windowed_scale);
+    place_picture(w, h, scaled.fullscreen ? largest_scale_within(w, h) : scaled.windowed_scale);
     InvalidateRect(window, nullptr, FALSE);
 }
 
@@ -255,8 +249,8 @@ void place_picture(int w, int h, int scale)
     scaled.window_w = w;
     scaled.window_h = h;
     scaled.place.scale = scale;
-    scaled.place.x = (w - picture_w * scale) / 2;
-    scaled.place.y = (h - picture_h * scale) / 2;
+    scaled.place.x = (w - screen_width * scale) / 2;
+    scaled.place.y = (h - screen_height * scale) / 2;
     ++scaled.layout;
 }
 
@@ -274,8 +268,8 @@ void show_laid_out(int x, int y, int w, int h, UINT flags)
 // platforms, moved only as far as it must to stay on the monitor's work area.
 void lay_out_windowed(int scale)
 {
-    place_picture(picture_w * scale, picture_h * scale, scale);
-    const SIZE outer = outer_size(picture_w * scale, picture_h * scale);
+    place_picture(screen_width * scale, screen_height * scale, scale);
+    const SIZE outer = outer_size(screen_width * scale, screen_height * scale);
     const RECT work = monitor_of_window().rcWork;
     RECT now{};
     GetWindowRect(scaled.window, &now);
@@ -290,8 +284,8 @@ bool make_picture_bitmap()
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture_w;
-    info.bmiHeader.biHeight = -picture_h;  // top row first
+    info.bmiHeader.biWidth = screen_width;
+    info.bmiHeader.biHeight = -screen_height;  // top row first
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -327,8 +321,8 @@ void drop_picture_bitmap()
 
 bool can_scale()
 {
-    return win_get_window() && bitmap_color_depth(screen) == 16 && screen->w == picture_w &&
-           screen->h == picture_h;
+    return win_get_window() && bitmap_color_depth(screen) == colour_depth && screen->w == screen_width &&
+           screen->h == screen_height;
 }
 }  // namespace
 
@@ -346,7 +340,7 @@ bool open_scaled_window(int scale)
     map_window_pixels();
     {
         const std::lock_guard<std::recursive_mutex> hold(painting);
-        convert_region({0, 0, picture_w, picture_h});
+        convert_region({0, 0, screen_width, screen_height});
         keep_sent_screen(sent, screen);
         scaled.place.window = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(scaled.window));
     }
@@ -405,13 +399,13 @@ void set_fullscreen(bool on)
         GetWindowRect(scaled.window, &scaled.windowed_rect);
         const RECT m = monitor_of_window().rcMonitor;
         const int w = m.right - m.left, h = m.bottom - m.top;
-        place_picture(w, h, fitting_scale(w, h));
+        place_picture(w, h, largest_scale_within(w, h));
         SetWindowLongPtr(scaled.window, GWL_STYLE, (scaled.windowed_style & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
         show_laid_out(m.left, m.top, w, h, SWP_FRAMECHANGED);
     } else {
         SetWindowLongPtr(scaled.window, GWL_STYLE, scaled.windowed_style);
         const int s = scaled.windowed_scale;
-        place_picture(picture_w * s, picture_h * s, s);
+        place_picture(screen_width * s, screen_height * s, s);
         const RECT &r = scaled.windowed_rect;
         show_laid_out(r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED);
     }
@@ -466,6 +460,6 @@ point pointer_in_picture()
     POINT at{};
     if (!GetCursorPos(&at) || !ScreenToClient(scaled.window, &at))
         return {mouse_x, mouse_y};
-    return {std::clamp((static_cast<int>(at.x) - p.x) / p.scale, 0, picture_w - 1),
-            std::clamp((static_cast<int>(at.y) - p.y) / p.scale, 0, picture_h - 1)};
+    return {std::clamp((static_cast<int>(at.x) - p.x) / p.scale, 0, screen_width - 1),
+            std::clamp((static_cast<int>(at.y) - p.y) / p.scale, 0, screen_height - 1)};
 }

@@ -18,8 +18,6 @@
 #include "platform/points_regions_colours.h"
 #include "platform/screen_changes.h"
 
-constexpr int picture_w = 800, picture_h = 600;
-
 namespace
 {
 // The one scaled window: its X window, its image and where the picture sits.
@@ -57,11 +55,6 @@ std::vector<unsigned> high_byte_pixels, low_byte_pixels, colour_pixels;
 
 // The screen as the window last had it: a change is found against it.
 sent_screen sent;
-
-const unsigned short *screen_row(int y)
-{
-    return reinterpret_cast<const unsigned short *>(screen->line[y]);
-}
 
 // The library shows its 16-bit screen on another display as follows, and the
 // window must show the very same pixels.
@@ -154,7 +147,7 @@ template <typename pixel> void scale_rows(const region &r)
 {
     const int s = scaled.place.scale;
     for (int row = r.y; row < r.y + r.h; ++row) {
-        const unsigned short *src = screen_row(row) + r.x;
+        const unsigned short *src = pixel_row(screen, row) + r.x;
         pixel *dst = scaled_row<pixel>(row) + r.x * s;
         for (int i = 0; i < r.w; ++i)
             std::fill_n(dst + i * s, s, static_cast<pixel>(mapped_pixel(src[i])));
@@ -305,7 +298,7 @@ void lay_out(int w, int h, int scale)
     // At 1 x the library's image of its window is as large as the picture
     // and otherwise unused: no image of the window's own is made.
     XImage *library_image = library_window_image();
-    scaled.borrowed = scale == 1 && w == picture_w && h == picture_h && library_image &&
+    scaled.borrowed = scale == 1 && w == screen_width && h == screen_height && library_image &&
                       library_image->bits_per_pixel == scaled.bits_per_pixel;
     if (scaled.borrowed) {
         scaled.image = library_image;
@@ -316,14 +309,14 @@ void lay_out(int w, int h, int scale)
             make_plain_image(w, h);
     }
     scaled.place.scale = scale;
-    scaled.place.x = (w - picture_w * scale) / 2;
-    scaled.place.y = (h - picture_h * scale) / 2;
+    scaled.place.x = (w - screen_width * scale) / 2;
+    scaled.place.y = (h - screen_height * scale) / 2;
     ++scaled.layout;
     map_library_pointer(scale, scaled.place.x, scaled.place.y);
     resize_library_window(w, h);
     if (scaled.window != None) {
         XResizeWindow(scaled.x.display, scaled.window, w, h);
-        scale_region({0, 0, picture_w, picture_h});
+        scale_region({0, 0, screen_width, screen_height});
         redraw_window(0, 0, w, h);
         scale_cursor();
     }
@@ -347,8 +340,8 @@ void ask_fullscreen_state(bool on)
 // The screen's colours mapped on a true-colour display of 16 or 32 bits a pixel.
 bool can_scale()
 {
-    if (!library_x_state(scaled.x) || scaled.x.visual->c_class != TrueColor || bitmap_color_depth(screen) != 16 ||
-        screen->w != picture_w || screen->h != picture_h)
+    if (!library_x_state(scaled.x) || scaled.x.visual->c_class != TrueColor || bitmap_color_depth(screen) != colour_depth ||
+        screen->w != screen_width || screen->h != screen_height)
         return false;
     int count = 0;
     XPixmapFormatValues *formats = XListPixmapFormats(scaled.x.display, &count);
@@ -365,7 +358,7 @@ void open_window_over_library(int scale)
 {
     const x_lock hold;
     map_window_pixels(scaled.x.visual, scaled.bits_per_pixel);
-    const int w = picture_w * scale, h = picture_h * scale;
+    const int w = screen_width * scale, h = screen_height * scale;
     scaled.windowed_scale = scale;
     lay_out(w, h, scale);
     // Input passes through to the library's window beneath.
@@ -377,7 +370,7 @@ void open_window_over_library(int scale)
     scaled.gc = XCreateGC(scaled.x.display, scaled.window, 0, nullptr);
     scaled.place.window = scaled.window;
     XMapWindow(scaled.x.display, scaled.window);
-    scale_region({0, 0, picture_w, picture_h});
+    scale_region({0, 0, screen_width, screen_height});
     keep_sent_screen(sent, screen);
     redraw_library_window_with(redraw_window);
     XFlush(scaled.x.display);
@@ -449,10 +442,10 @@ void set_fullscreen(bool on)
     if (on) {
         Display *d = scaled.x.display;
         const int w = DisplayWidth(d, scaled.x.screen), h = DisplayHeight(d, scaled.x.screen);
-        lay_out(w, h, std::max(1, std::min(w / picture_w, h / picture_h)));
+        lay_out(w, h, largest_scale_within(w, h));
     } else {
         const int s = scaled.windowed_scale;
-        lay_out(picture_w * s, picture_h * s, s);
+        lay_out(screen_width * s, screen_height * s, s);
     }
     XFlush(scaled.x.display);
 }

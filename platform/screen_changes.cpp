@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-static const unsigned short *row_of(BITMAP *b, int y)
+const unsigned short *pixel_row(BITMAP *b, int y)
 {
     return reinterpret_cast<const unsigned short *>(b->line[y]);
 }
@@ -14,14 +14,14 @@ void keep_sent_screen(sent_screen &sent, BITMAP *from)
     sent.h = from->h;
     sent.pixels.resize(static_cast<size_t>(sent.w) * sent.h);
     for (int row = 0; row < sent.h; ++row)
-        std::copy_n(row_of(from, row), sent.w, sent.pixels.begin() + static_cast<size_t>(row) * sent.w);
+        std::copy_n(pixel_row(from, row), sent.w, sent.pixels.begin() + static_cast<size_t>(row) * sent.w);
 }
 
 region changed_part(sent_screen &sent, BITMAP *now_bitmap, const region &r)
 {
     int left = r.x + r.w, right = r.x - 1, top = -1, bottom = -1;
     for (int row = r.y; row < r.y + r.h; ++row) {
-        const unsigned short *now = row_of(now_bitmap, row) + r.x, *end = now + r.w;
+        const unsigned short *now = pixel_row(now_bitmap, row) + r.x, *end = now + r.w;
         unsigned short *was = sent.pixels.data() + static_cast<size_t>(row) * sent.w + r.x;
         const unsigned short *first = std::mismatch(now, end, was).first;
         if (first == end)

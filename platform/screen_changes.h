@@ -11,6 +11,9 @@
 
 #include "platform/points_regions_colours.h"
 
+// Row y of a bitmap of the game's 16-bit colours.
+const unsigned short *pixel_row(BITMAP *b, int y);
+
 // The screen as the window last had it, row after row, 16 bits a pixel.
 struct sent_screen
 {
