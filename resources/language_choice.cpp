@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "platform/display_languages.h"
+
 // The answer when the desktop names no language the game has.
 static const char fallback_code[] = "en";
 
@@ -17,7 +19,7 @@ static std::optional<std::string> variable(const char *name)
 
 locale_variables desktop_locale_variables()
 {
-    return {variable("LANGUAGE"), variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG")};
+    return {variable("LANGUAGE"), variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"), display_languages()};
 }
 
 static bool has_text(const std::optional<std::string> &value)
@@ -25,10 +27,11 @@ static bool has_text(const std::optional<std::string> &value)
     return value && !value->empty();
 }
 
-// "pl_PL.UTF-8@euro" -> "pl": the territory, codeset and modifier dropped.
+// "pl_PL.UTF-8@euro" or "pl-PL" -> "pl": the territory, codeset and
+// modifier dropped.
 static std::string language_part(const std::string &name)
 {
-    return name.substr(0, name.find_first_of("_.@"));
+    return name.substr(0, name.find_first_of("_-.@"));
 }
 
 // The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty is
@@ -73,6 +76,12 @@ static const language_table *first_known(const std::string &list)
 const language_table *desktop_language(const locale_variables &v)
 {
     const language_table *fallback = find_language(fallback_code);
+    if (!v.display.empty()) {
+        for (const std::string &tag : v.display)
+            if (const language_table *l = named_language(tag))
+                return l;
+        return fallback;
+    }
     const std::optional<std::string> messages = messages_locale(v);
     if (!messages || is_untranslated(*messages))
         return fallback;

@@ -169,7 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(language_case{"polish_by_option_over_the_kept_setting", polish,
                                   {.replaced = {{"settings.txt", "language = en\n"}}, .arguments = {"--language", "pl"}}},
                     language_case{"english_from_the_desktop", english,
-                                  {.environment = {"LANGUAGE=en_GB:pl", "LANG=en_GB.UTF-8"}}}),
+                                  {.environment = {"LANGUAGE=en_GB:pl", "LANG=en_GB.UTF-8"}}},
+                    // Windows' display language decides there (Wine takes
+                    // it from LC_ALL); LANGUAGE does on Linux.
+                    language_case{"the_display_language_on_windows_language_elsewhere",
+                                  windows_game() ? polish : english,
+                                  {.environment = {"LC_ALL=pl_PL.UTF-8", "LANGUAGE=en"}}}),
     [](const testing::TestParamInfo<language_case> &i) { return std::string(i.param.name); });
 
 // Typing the title, L turns it English at once: the lines typed so far are

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "resources/language_choice.h"
 
@@ -88,6 +89,35 @@ TEST(DesktopLanguage, TheLocaleVariablesChooseAmongTheGamesLanguages)
         EXPECT_STREQ(chosen->code, c.expected)
             << "LANGUAGE=" << shown(c.v.language) << " LC_ALL=" << shown(c.v.lc_all)
             << " LC_MESSAGES=" << shown(c.v.lc_messages) << " LANG=" << shown(c.v.lang);
+    }
+}
+
+// Where the system keeps display languages, they decide over the variables;
+// a tag's territory does not matter, and none the game has gives English.
+TEST(DesktopLanguage, TheSystemsDisplayLanguagesChooseOverTheVariables)
+{
+    const struct
+    {
+        std::vector<std::string> display;
+        maybe language, lang;
+        const char *expected;
+    } cases[] = {
+        {{"pl-PL"}, unset, unset, "pl"},
+        {{"en-US"}, "pl", "pl_PL.UTF-8", "en"},
+        {{"pl-PL", "en-US"}, "en", "C", "pl"},
+        {{"de-DE", "pl-PL"}, unset, "en_US.UTF-8", "pl"},
+        {{"pl"}, unset, unset, "pl"},
+        {{"de-DE", "fr-FR"}, unset, "pl_PL.UTF-8", "en"},
+        {{"plx-PL"}, unset, unset, "en"},
+        {{}, "pl", "en_US.UTF-8", "pl"},
+    };
+    for (const auto &c : cases) {
+        locale_variables v{c.language, unset, unset, c.lang, c.display};
+        std::string tags;
+        for (const std::string &tag : c.display)
+            tags += tag + " ";
+        EXPECT_STREQ(desktop_language(v)->code, c.expected)
+            << "display " << tags << "LANGUAGE=" << shown(c.language) << " LANG=" << shown(c.lang);
     }
 }
 
