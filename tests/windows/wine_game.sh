@@ -12,7 +12,10 @@ PATH=/usr/local/bin:/usr/bin:/bin
 export PATH
 folder=${KESMORA_WINE_FOLDER:?set KESMORA_WINE_FOLDER to the folder Wine keeps to}
 . "$(dirname "$0")/wine_folder.sh"
+# The game's folder, laid out for it by the test, is the player's own, as
+# an unpacked zip is (its data are links into the build, left as they are).
+[ -z "$as_player" ] || chown -R --no-dereference "$player" .
 # A server still up from the last game keeps that game's display and its
 # size: the new game would take its scale from the old screen.
-wineserver -k 2> /dev/null || true
-exec "$wine" "$@"
+$as_player wineserver -k 2> /dev/null || true
+exec $as_player "$wine" "$@"
