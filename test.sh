@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Builds everything from scratch and runs the whole test suite, the headless
-# suites on the null platform, then the sanitizer runs
-# (tests/sanitizers/run.sh).
+# suites on the null platform, the sanitizer runs (tests/sanitizers/run.sh),
+# then the Windows build under Wine (tests/windows/run.sh).
 set -eu
 cd "$(dirname "$0")"
 scripts/setup --tests
@@ -21,3 +21,4 @@ cmake -S . -B build-test-null -DCMAKE_BUILD_TYPE=Release -DKESMORA_PLATFORM=null
 cmake --build build-test-null -j"$(nproc)" --target kesmora unit_tests timer_tests solver_tests
 (cd build-test-null && ctest --output-on-failure -j"$(nproc)" -LE "fuzz|solver")
 tests/sanitizers/run.sh
+tests/windows/run.sh

@@ -100,7 +100,7 @@ std::vector<std::string> child_environment(const x_display &x, const game_setup 
 // is looked up in the test's PATH, since the game's own PATH is empty.
 // KESMORA_GAME names another build of the game to run instead of this
 // tree's, e.g. the Windows one under tests/windows/wine_game.sh.
-std::vector<std::string> game_command()
+std::vector<std::string> game_command(const game_setup &setup)
 {
     std::vector<std::string> words;
     if (const char *wrapper = std::getenv("KESMORA_WRAPPER")) {
@@ -117,19 +117,20 @@ std::vector<std::string> game_command()
             }
     }
     const char *other_game = std::getenv("KESMORA_GAME");
-    words.push_back(other_game && *other_game ? other_game : KESMORA_BINARY);
+    const fs::path game = other_game && *other_game ? other_game : KESMORA_BINARY;
+    words.push_back(setup.installed_at ? (fs::path(*setup.installed_at) / game.filename()).string() : game.string());
     return words;
 }
 
-pid_t spawn_game(const fs::path &folder, const std::vector<std::string> &env,
-                 const std::vector<std::string> &arguments, const std::string &out, const std::string &err)
+pid_t spawn_game(const fs::path &folder, const std::vector<std::string> &env, const game_setup &setup,
+                 const std::string &out, const std::string &err)
 {
     std::vector<char *> envp;
     for (const std::string &entry : env)
         envp.push_back(const_cast<char *>(entry.c_str()));
     envp.push_back(nullptr);
-    std::vector<std::string> command = game_command();
-    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> command = game_command(setup);
+    command.insert(command.end(), setup.arguments.begin(), setup.arguments.end());
     std::vector<char *> argv;
     for (std::string &word : command)
         argv.push_back(word.data());
@@ -195,8 +196,8 @@ std::unique_ptr<game_run> spawn_in(const x_display &x, const game_setup &setup, 
     run->stdout_path = (base / "stdout.txt").string();
     run->stderr_path = (base / "stderr.txt").string();
     run->spawned_at = std::chrono::steady_clock::now();
-    run->pid = spawn_game(game_dir, child_environment(x, setup, empty_bin), setup.arguments,
-                          run->stdout_path, run->stderr_path);
+    run->pid = spawn_game(game_dir, child_environment(x, setup, empty_bin), setup, run->stdout_path,
+                          run->stderr_path);
     if (run->pid < 0) {
         why = "fork failed";
         return nullptr;
@@ -209,9 +210,13 @@ std::unique_ptr<game_run> start_game(const x_display &x, const game_setup &setup
                                      const std::string &folder, std::string &why)
 {
     const fs::path base = folder;
-    const fs::path game_dir = base / "game";
     std::error_code failed;
     fs::remove_all(base, failed);
+    if (setup.installed_at) {
+        fs::create_directories(base);
+        return spawn_in(x, setup, *setup.installed_at, base, why);
+    }
+    const fs::path game_dir = base / "game";
     fs::create_directories(game_dir);
     lay_out_data(game_dir, setup);
     return spawn_in(x, setup, game_dir, base, why);

@@ -25,6 +25,9 @@ struct game_setup
     std::vector<std::string> environment;                       // extra NAME=value
     std::vector<std::pair<std::string, stand_in>> stood_in;     // a name, what stands there
     std::vector<std::string> arguments;                         // the game's options, e.g. "--mute"
+    // A folder where an installer put the game: it runs from there, as it
+    // stands, instead of from a laid-out copy.
+    std::optional<std::string> installed_at;
 };
 
 struct game_run

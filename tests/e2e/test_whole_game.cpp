@@ -14,9 +14,6 @@
 #include <iostream>
 #include <thread>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include "player.h"
 #include "resources/languages.h"
 #include "resources/levels.h"
@@ -209,40 +206,4 @@ TEST(whole_game, DISABLED_every_level_from_the_first)
     play_game_from(1);
 }
 
-// The installed Windows game, found by the installer's mark beside it or,
-// as here, by the installed-data variable, plays in the player's roaming
-// application data; under Wine that is in the prefix, for the user Wine
-// runs as.
-std::filesystem::path roaming_game_folder()
-{
-    const char *wine_folder = std::getenv("KESMORA_WINE_FOLDER");
-    const passwd *user = getpwuid(getuid());
-    return std::filesystem::path(wine_folder ? wine_folder : "") / "prefix/drive_c/users" /
-           (user ? user->pw_name : "") / "AppData/Roaming/Kesmora";
-}
-
-TEST(windows_installed, a_solved_level_is_saved_in_the_players_roaming_app_data)
-{
-    if (!windows_game())
-        GTEST_SKIP() << "the Windows game's own folders";
-    const std::filesystem::path roaming = roaming_game_folder();
-    std::filesystem::remove_all(roaming);
-    session s;
-    game_setup setup;
-    setup.environment = {"KESMORA_INSTALLED_DATA=Z:" + test_folder() + "/game"};
-    ASSERT_TRUE(start_session(s, display_depth, setup));
-    ASSERT_TRUE(find_game_window(s, window_limit));
-    opening seen;
-    ASSERT_TRUE(play_to_first_level(s, seen));
-    level_log log;
-    log.level = 1;
-    ASSERT_TRUE(solve_level(s, seen.dealt, log)) << describe(log);
-    const std::string installed_at = s.game->directory;
-    s.game->directory = roaming.string();
-    ASSERT_TRUE(finish_level(s, 1));
-    EXPECT_FALSE(std::filesystem::exists(installed_at + "/data.txt")) << "progress written beside the data";
-    ASSERT_TRUE(move_to(s, idle_point));
-    ASSERT_TRUE(hold_key(*s.display, "Escape"));
-    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
-}
 }  // namespace

@@ -4,9 +4,10 @@
 # Debian's sources (kept in build-windows-deps, rebuilt only when their
 # inputs change), the whole game cross-built afresh into build-windows with
 # the data a Linux build of this tree made (KESMORA_DATA_FROM, build-test/data
-# by default), its system tests run under Wine, and then the game itself
-# under Wine through that Linux build's end-to-end harness (the cases
-# labelled windows).
+# by default), its portable zip and installer (build-windows/dist), its
+# system tests run under Wine, and then the game and its installer under
+# Wine through that Linux build's end-to-end harness (the cases labelled
+# windows).
 #   tests/windows/run.sh
 set -eu
 cd "$(dirname "$0")/../.."
@@ -25,7 +26,9 @@ rm -rf build-windows
 cmake -S . -B build-windows -DKESMORA_PLATFORM=windows -DKESMORA_DATA_FROM="$data" \
   -DCMAKE_TOOLCHAIN_FILE=packaging/windows/toolchain-x86_64-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release
 cmake --build build-windows -j"$(nproc)"
+packaging/windows/installer.sh build-windows "$data" "$prefix" build-windows/dist
 (cd build-windows && ctest --output-on-failure)
-cmake "$host" -DKESMORA_WINDOWS_GAME="$(pwd)/build-windows/kesmora.exe" > /dev/null
+cmake "$host" -DKESMORA_WINDOWS_GAME="$(pwd)/build-windows/kesmora.exe" \
+  -DKESMORA_WINDOWS_INSTALLER="$(pwd)/build-windows/dist/kesmora-setup.exe" > /dev/null
 cmake --build "$host" -j"$(nproc)" --target e2e_tests e2e_player_tests
 (cd "$host" && ctest --output-on-failure -j"$(nproc)" -L windows)
