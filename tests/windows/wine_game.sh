@@ -13,8 +13,9 @@ export PATH
 folder=${KESMORA_WINE_FOLDER:?set KESMORA_WINE_FOLDER to the folder Wine keeps to}
 . "$(dirname "$0")/wine_folder.sh"
 # The game's folder, laid out for it by the test, is the player's own, as
-# an unpacked zip is (its data are links into the build, left as they are).
-[ -z "$as_player" ] || chown -R --no-dereference "$player" .
+# an unpacked zip is (its data are links into the build, left as they are);
+# a folder on a read-only disk stays as it is.
+[ -z "$as_player" ] || chown -R --no-dereference "$player" . 2> /dev/null || true
 # A server still up from the last game keeps that game's display and its
 # size: the new game would take its scale from the old screen.
 $as_player wineserver -k 2> /dev/null || true
