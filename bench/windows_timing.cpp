@@ -84,6 +84,7 @@ void use_linux_game()
     unsetenv("KESMORA_GAME");
     unsetenv("KESMORA_WRAPPER");
     unsetenv("KESMORA_WINE_FOLDER");
+    unsetenv("KESMORA_WINE_FIRST_START");
 }
 
 // The tests' own way: tests/windows/wine_game.sh in a folder whose prefix
@@ -93,19 +94,14 @@ void use_windows_game(const std::string &wine_folder)
     setenv("KESMORA_GAME", environment("BENCH_WINDOWS_GAME").c_str(), 1);
     setenv("KESMORA_WRAPPER", BENCH_WINE_GAME, 1);
     setenv("KESMORA_WINE_FOLDER", wine_folder.c_str(), 1);
+    unsetenv("KESMORA_WINE_FIRST_START");
 }
 
-// A player's first start: Wine itself makes the prefix on the way to the
-// game, kept from the desktop as wine_folder.sh keeps it.
-void use_windows_game_first_start(const std::string &folder)
+// A player's first start: Wine itself makes the prefix on the way to the game.
+void use_windows_game_first_start(const std::string &wine_folder)
 {
-    const std::string wrapper = "env PATH=/usr/local/bin:/usr/bin:/bin HOME=" + folder + "/home XDG_CONFIG_HOME=" +
-                                folder + "/config XDG_DATA_HOME=" + folder + "/data XDG_CACHE_HOME=" + folder +
-                                "/cache WINEPREFIX=" + folder + "/prefix WINEDEBUG=-all "
-                                "WINEDLLOVERRIDES=winemenubuilder.exe=d;mscoree=d;mshtml=d wine64";
-    setenv("KESMORA_GAME", environment("BENCH_WINDOWS_GAME").c_str(), 1);
-    setenv("KESMORA_WRAPPER", wrapper.c_str(), 1);
-    unsetenv("KESMORA_WINE_FOLDER");
+    use_windows_game(wine_folder);
+    setenv("KESMORA_WINE_FIRST_START", "1", 1);
 }
 
 void use(build b, const std::string &wine_folder)

@@ -11,8 +11,11 @@ export HOME="$folder/home" XDG_CONFIG_HOME="$folder/config" XDG_DATA_HOME="$fold
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 [ -x "$wine" ] || { echo "no wine64: run scripts/setup --windows" >&2; exit 1; }
 
-# A fresh prefix takes about ten seconds; it is made once and kept.
-(
+# A fresh prefix takes about ten seconds; it is made once and kept. With
+# KESMORA_WINE_FIRST_START=1 a missing one is left to Wine, which makes it on
+# the way to the program, as on a player's first start (bench/windows.sh
+# times that).
+[ "${KESMORA_WINE_FIRST_START:-}" = 1 ] || (
   flock 9
   if [ ! -e "$WINEPREFIX/kesmora-ready" ]; then
     rm -rf "$WINEPREFIX"
