@@ -10,7 +10,8 @@
 # build-windows-deps by default; only what changed), the Windows game
 # (build-windows), the zip, the installer and the package. The measured run
 # keeps to two cores (BENCH_CORES, the last two by default), as a small
-# machine has them. Figures, never pass or fail. Takes about 20 minutes.
+# machine has them. Figures, never pass or fail. Takes about 13 minutes
+# once the libraries are built; the builds' output goes to build/bench/windows-build.log.
 #   bench/windows.sh
 set -eu
 cd "$(dirname "$0")/.."
@@ -18,20 +19,26 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 [ "$jobs" -le 6 ] || jobs=6
 scripts/setup --tests --windows
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON > /dev/null
-# The whole tree: the Debian package takes what its install rules name.
-cmake --build build -j"$jobs" > /dev/null
-prefix=${KESMORA_WIN_PREFIX:-$(pwd)/build-windows-deps}
-packaging/windows/build-dependencies.sh "$prefix" > /dev/null
-export KESMORA_WIN_PREFIX="$prefix"
-cmake -S . -B build-windows -DKESMORA_PLATFORM=windows -DKESMORA_DATA_FROM="$(pwd)/build/data" \
-  -DCMAKE_TOOLCHAIN_FILE=packaging/windows/toolchain-x86_64-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build build-windows -j"$jobs" --target kesmora > /dev/null
+mkdir -p build/bench
+build_log=$(pwd)/build/bench/windows-build.log
+trap 'echo "windows.sh: a build failed: see $build_log" >&2' EXIT
+{
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
+  # The whole tree: the Debian package takes what its install rules name.
+  cmake --build build -j"$jobs"
+  prefix=${KESMORA_WIN_PREFIX:-$(pwd)/build-windows-deps}
+  packaging/windows/build-dependencies.sh "$prefix"
+  export KESMORA_WIN_PREFIX="$prefix"
+  cmake -S . -B build-windows -DKESMORA_PLATFORM=windows -DKESMORA_DATA_FROM="$(pwd)/build/data" \
+    -DCMAKE_TOOLCHAIN_FILE=packaging/windows/toolchain-x86_64-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release
+  cmake --build build-windows -j"$jobs" --target kesmora
 
-downloads=$(pwd)/build/bench/downloads
-rm -rf "$downloads"
-packaging/windows/installer.sh build-windows build/data "$prefix" "$downloads" > /dev/null
-cpack -G DEB --config build/CPackConfig.cmake -B "$downloads/deb" > /dev/null
+  downloads=$(pwd)/build/bench/downloads
+  rm -rf "$downloads"
+  packaging/windows/installer.sh build-windows build/data "$prefix" "$downloads"
+  cpack -G DEB --config build/CPackConfig.cmake -B "$downloads/deb"
+} > "$build_log" 2>&1
+trap - EXIT
 set -- "$downloads"/deb/kesmora_*.deb
 
 last=$(($(nproc) - 1))
