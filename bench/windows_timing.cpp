@@ -114,10 +114,12 @@ void use(build b, const std::string &wine_folder)
 
 // A folder for Wine, made now, named without links: Wine's processes are
 // told apart by the prefix in their environment, as wine_folder.sh spells it.
+// Open to every user: the wrapper may run Wine as another user than the bench.
 std::string wine_folder(const std::string &name)
 {
     const fs::path folder = fs::path(BENCH_WINE_FOLDERS) / name;
     fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::all);
     return fs::canonical(folder).string();
 }
 
@@ -164,13 +166,17 @@ double time_start(const std::string &folder)
     session s;
     s.screen = bench_screen;
     s.window_manager = true;
-    if (!start_session(s, depth, {}, folder))
+    const testing::AssertionResult started = start_session(s, depth, {}, folder);
+    EXPECT_TRUE(started);
+    if (!started)
         return not_measured;
     const double up = wait_for_window(*s.display, game_title, s.game->spawned_at, s.window, first_start_limit);
-    if (up > 0) {
-        request_close(*s.display, s.window);
-        EXPECT_TRUE(expect_clean_exit(s, exit_wait));
+    if (up <= 0) {
+        ADD_FAILURE() << "no window titled \"" << game_title << "\" in " << first_start_limit.count() << " s";
+        return not_measured;
     }
+    request_close(*s.display, s.window);
+    EXPECT_TRUE(expect_clean_exit(s, exit_wait));
     return up;
 }
 
