@@ -18,10 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
-#include <future>
 #include <map>
-#include <sstream>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -29,31 +26,22 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/clock.h"
 #include "game_screen.h"
 #include "input.h"
 #include "progress_file.h"
 #include "resources/levels.h"
 #include "session.h"
+#include "timing.h"
 #include "time_limits.h"
 #include "x_pointer.h"
 
 namespace {
-
-using clock_type = std::chrono::steady_clock;
-
-double seconds_since(clock_type::time_point t)
-{
-    return std::chrono::duration<double>(clock_type::now() - t).count();
-}
 
 constexpr const char *peer_program = "/usr/games/sgt-sixteen";
 constexpr const char *peer_title = "Sixteen";
 // The peer's arrows, in its window: a top, right, bottom and left one twice.
 constexpr point peer_arrows[] = {{72, 48}, {264, 97}, {168, 289}, {24, 193},
                                  {120, 48}, {264, 145}, {216, 289}, {24, 241}};
-
-constexpr double not_measured = -1;
 
 struct figures
 {
@@ -78,184 +66,6 @@ struct figures
 // Filled by the cases, keyed by who and depth x 10 + scale; printed once all have run.
 std::map<std::pair<std::string, int>, figures> measured;
 
-constexpr rgb light_line{155, 150, 150};
-constexpr int probe_x = 11;  // an odd column: the band's stripes fall on even ones
-
-struct sample
-{
-    double t, value;
-};
-
-// The slope of a least-squares line through the samples, in value per second.
-double slope(const std::vector<sample> &samples)
-{
-    double st = 0, sv = 0, stt = 0, stv = 0;
-    for (const sample &p : samples) {
-        st += p.t;
-        sv += p.value;
-        stt += p.t * p.t;
-        stv += p.t * p.value;
-    }
-    const double n = static_cast<double>(samples.size());
-    return (n * stv - st * sv) / (n * stt - st * st);
-}
-
-// Follows a curtain's light line down the probe column; the rate at which
-// it moves, against one row per step delay, gives the curtain's slowness.
-// Timing the line's progress rather than its ends makes the figure immune
-// to how late each look at the screen comes back.
-double time_curtain(session &s, int delay_ms)
-{
-    const region column{probe_x, 0, 1, screen_height};
-    const auto start = clock_type::now();
-    std::vector<sample> samples;
-    int last_row = -1;
-    while (seconds_since(start) < 30 && last_row < screen_height - 40) {
-        const image strip = grab_window(*s.display, s.window, column);
-        for (int y = screen_height - 2; y >= 0; --y)
-            if (looks_like(pixel_at(strip, probe_x, y), light_line) &&
-                !looks_like(pixel_at(strip, probe_x, y + 1), light_line)) {
-                if (y >= 40 && y > last_row)
-                    samples.push_back({seconds_since(start), static_cast<double>(y)});
-                last_row = std::max(last_row, y);
-                break;
-            }
-    }
-    if (samples.size() < 10)
-        return -1;
-    return (1000.0 / delay_ms) / slope(samples);
-}
-
-// How far (0..79 pixels) row 0 has moved right since `before`, read off
-// its pixels; -1 when no offset fits.
-int row_offset(const image &before, const image &now)
-{
-    for (int k = 0; k < cell_size; ++k) {
-        bool fits = true;
-        for (int x = 0; x < board_width && fits; ++x)
-            fits = same_colour(now.pixels[x], before.pixels[(x - k + board_width) % board_width]);
-        if (fits)
-            return k;
-    }
-    return -1;
-}
-
-// Drags row 0 one cell to the right and times the animation by the rate at
-// which its pixels travel, against one pixel per `speed` ticks.
-double time_shift(session &s, int speed)
-{
-    const region row{board_x, board_y + cell_size / 3, board_width, 1};
-    const image before = grab_window(*s.display, s.window, row);
-    const int y = cell_y(0) + cell_size / 2;
-    pointer_to(s, {board_x + 30, y});
-    left_button(s, true);
-    for (int k = 1; k <= drag_steps; ++k) {
-        std::this_thread::sleep_for(drag_step_pause);
-        pointer_to(s, {board_x + 30 + k * drag_step_px, y});
-    }
-    // The line moves while the button is held past the threshold: a pass
-    // must see the pointer there before the release, as a hand gives it.
-    // The row is watched from then on: at "1" a third of the shift is over
-    // by the release.
-    const auto start = clock_type::now();
-    bool released = false;
-
-    std::vector<sample> samples;
-    int last = 0;
-    while (seconds_since(start) < 5) {
-        if (!released && clock_type::now() - start >= std::chrono::milliseconds(50)) {
-            left_button(s, false);
-            released = true;
-        }
-        const image now = grab_window(*s.display, s.window, row);
-        const int k = row_offset(before, now);
-        if (k > last)
-            samples.push_back({seconds_since(start), static_cast<double>(k)});
-        if (k >= 0)
-            last = std::max(last, k);
-        if (last > 0 && k == 0)
-            break;  // a whole cell: the same look as before, one tile on
-    }
-    if (!released)
-        left_button(s, false);
-    if (samples.size() < 5)
-        return -1;
-    return (static_cast<double>(ticks_per_second) / speed) / slope(samples);
-}
-
-double median_shift(session &s, int speed)
-{
-    std::vector<double> ratios;
-    for (int n = 0; n < 5; ++n) {
-        ratios.push_back(time_shift(s, speed));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() / 2];
-}
-
-long cpu_ticks(pid_t pid)
-{
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int n = 3; fields >> field; ++n) {
-        if (n == 14)
-            utime = std::stol(field);
-        if (n == 15) {
-            stime = std::stol(field);
-            break;
-        }
-    }
-    return utime + stime;
-}
-
-long peak_rss_kb(pid_t pid)
-{
-    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(f, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
-
-// CPU used by a process over ten seconds of doing nothing, in % of one core.
-double cpu_over_ten_seconds(pid_t pid)
-{
-    const long ticks_before = cpu_ticks(pid);
-    std::this_thread::sleep_for(std::chrono::seconds(10));
-    return 100.0 * (cpu_ticks(pid) - ticks_before) / sysconf(_SC_CLK_TCK) / 10.0;
-}
-
-// The median of three ten-second samples, after a second to settle: one
-// sample now and then catches a busy moment of the machine.
-double idle_cpu_of(pid_t pid)
-{
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    std::vector<double> samples;
-    for (int n = 0; n < 3; ++n)
-        samples.push_back(cpu_over_ten_seconds(pid));
-    std::sort(samples.begin(), samples.end());
-    return samples[1];
-}
-
-// Seconds from `started` until a window with this title is mapped; -1 if none
-// comes in time.
-double wait_for_window(const x_display &x, const std::string &title, clock_type::time_point started,
-                       x_window &found)
-{
-    while (clock_type::now() - started < window_limit) {
-        if (const auto w = find_window(x, title)) {
-            found = *w;
-            return seconds_since(started);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return -1;
-}
-
 pid_t start_peer(const x_display &x)
 {
     const std::string display = "DISPLAY=" + display_name(x);
@@ -274,9 +84,8 @@ pid_t start_peer(const x_display &x)
 // The game's CPU and, over the same time, the X server's.
 std::pair<double, double> idle_cpu_with_server(pid_t game, pid_t server)
 {
-    auto server_cpu = std::async(std::launch::async, idle_cpu_of, server);
-    const double game_cpu = idle_cpu_of(game);
-    return {game_cpu, server_cpu.get()};
+    const std::vector<double> cpu = idle_cpu_of({{game}, {server}});
+    return {cpu[0], cpu[1]};
 }
 
 // A screen with room for the window at 3 x.
@@ -355,13 +164,7 @@ TEST_P(GameTiming, Figures)
     ASSERT_TRUE(wait_for_still_board(s, seen));
 
     const double speed1 = median_shift(s, 1);
-    // S steps the speed as a click on SPEED does: a press a step.
-    for (int step = 1; step < speed_settings; ++step) {
-        fake_key(s, "s", true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        fake_key(s, "s", false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    speed_up_to_fastest(s);
     const double speed5 = median_shift(s, 5);
 
     ASSERT_TRUE(move_to(s, idle_point));
@@ -497,8 +300,6 @@ TEST_P(GameTiming, KeyboardPlay)
     hold_key(*s.display, "Escape");
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
 }
-
-std::string cell(double value, const char *format, double goal);
 
 // The slow link: every chunk held this long each way between game and display.
 constexpr int link_delay_ms = 15;
@@ -649,16 +450,6 @@ INSTANTIATE_TEST_SUITE_P(DepthAndScale, GameTiming,
                              return std::to_string(i.param.depth) + "_bit_" + std::to_string(i.param.scale) + "x";
                          });
 INSTANTIATE_TEST_SUITE_P(Depth, PeerFigures, ::testing::Values(16, 24));
-
-// A cell of the table: the figure, and for ours whether it meets its goal.
-std::string cell(double value, const char *format, double goal)
-{
-    if (value == not_measured)
-        return "–";
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return goal > 0 ? std::string(text) + (value <= goal ? " ✓" : " ✗") : text;
-}
 
 struct table_row
 {

@@ -25,8 +25,11 @@ wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 [ -x "$wine" ] || { echo "no wine64: run scripts/setup --windows" >&2; exit 1; }
 
 # A fresh prefix takes about ten seconds; it is made once and kept. One made
-# for another user (an older run as root) is made again.
-(
+# for another user (an older run as root) is made again. With
+# KESMORA_WINE_FIRST_START=1 a missing one is left to Wine, which makes it on
+# the way to the program, as on a player's first start (bench/windows.sh
+# times that).
+[ "${KESMORA_WINE_FIRST_START:-}" = 1 ] || (
   flock 9
   if [ ! -e "$WINEPREFIX/kesmora-ready" ] || [ "$(stat -c %U "$WINEPREFIX")" != "$(id -un ${player:-})" ]; then
     rm -rf "$WINEPREFIX"
