@@ -86,6 +86,9 @@ testing::AssertionResult start_sound_server(sound_server &p, const std::string &
     if (p.socket.empty()) {
         char name[] = "/tmp/kesmora_pulse_XXXXXX";
         p.socket = mkdtemp(name);
+        // Reachable by a game run as another user (Wine's tests run it so);
+        // the server makes the socket itself open to all.
+        fs::permissions(p.socket, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
     }
     fs::remove(socket_path(p));
     const std::string script = folder + "/server.pa";
