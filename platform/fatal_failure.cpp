@@ -25,6 +25,8 @@ void show_failures_in_window()
     else
         std::snprintf(message, sizeof message, "Kesmora %s: %s.\n", opening, what);
     std::fputs(message, stderr);
+    // Out before the box waits: Windows' C library buffers stderr in a file.
+    std::fflush(stderr);
     if (window_open) {
         close_scaled_window();
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);

@@ -181,6 +181,14 @@ bool continue_frame_gone(const image &picture)
     return !looks_like(corner, continue_frame_colour) && !looks_like(corner, continue_frame_lit_colour);
 }
 
+bool title_shown(const image &picture)
+{
+    int lit = 0;
+    for (const rgb &c : picture.pixels)
+        lit += !looks_like(c, {0, 0, 0});
+    return lit > static_cast<int>(picture.pixels.size()) / 2;
+}
+
 bool pulsing(const image &picture)
 {
     // makecol(0, g, 0) for any g.

@@ -41,6 +41,10 @@ testing::AssertionResult wait_for_unlit_speed(session &s, image &seen);
 // rules page's own.
 bool continue_frame_gone(const image &picture);
 
+// The title picture is shown: it has no black pixel, and before it the
+// window is black.
+bool title_shown(const image &picture);
+
 // The level-complete screen's green pulse is running.
 bool pulsing(const image &picture);
 

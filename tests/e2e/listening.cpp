@@ -273,16 +273,16 @@ testing::AssertionResult read_recording(const std::string &path, sound &heard, b
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult wait_and_mark(session &s, const std::string &recording, const std::string &what,
-                                       std::chrono::milliseconds limit,
+testing::AssertionResult wait_and_mark(session &s, const std::function<double()> &recorded,
+                                       const std::string &what, std::chrono::milliseconds limit,
                                        const std::function<bool(const image &)> &condition, moment &when)
 {
     // The picture that shows it was taken after the one before it had been
     // judged: that judgement, two calls back, bounds the moment from below.
     // Shown in the very first picture, it may have happened any time before.
-    double two_back = 0, one_back = seconds_recorded(recording);
+    double two_back = 0, one_back = recorded();
     auto marking = [&](const image &picture) {
-        const double now = seconds_recorded(recording);
+        const double now = recorded();
         if (condition(picture)) {
             when = {two_back, now};
             return true;
@@ -292,6 +292,13 @@ testing::AssertionResult wait_and_mark(session &s, const std::string &recording,
         return false;
     };
     return wait_until(s, what, limit, marking);
+}
+
+testing::AssertionResult wait_and_mark(session &s, const std::string &recording, const std::string &what,
+                                       std::chrono::milliseconds limit,
+                                       const std::function<bool(const image &)> &condition, moment &when)
+{
+    return wait_and_mark(s, [&] { return seconds_recorded(recording); }, what, limit, condition, when);
 }
 
 double first_sound(const sound &heard, double from, double to)

@@ -46,7 +46,12 @@ struct moment
     double earliest = 0, latest = 0;
 };
 
-// wait_until, also telling when in the recording the condition came true.
+// wait_until, also telling when in the recording the condition came true;
+// `recorded` tells how many seconds the recording holds so far.
+testing::AssertionResult wait_and_mark(session &s, const std::function<double()> &recorded,
+                                       const std::string &what, std::chrono::milliseconds limit,
+                                       const std::function<bool(const image &)> &condition, moment &when);
+// The same, for the wave writer's recording at `recording`.
 testing::AssertionResult wait_and_mark(session &s, const std::string &recording, const std::string &what,
                                        std::chrono::milliseconds limit,
                                        const std::function<bool(const image &)> &condition, moment &when);

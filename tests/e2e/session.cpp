@@ -13,7 +13,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-const char game_title[] = "Kesmora v 1.0";
 constexpr region whole_window{0, 0, screen_width, screen_height};
 constexpr auto poll_interval = 30ms;
 // Long enough for a game whose input thread runs late on a busy machine.

@@ -18,6 +18,9 @@
 
 using namespace std::chrono_literals;
 
+// The game's window title, which the library's message boxes take too.
+constexpr char game_title[] = "Kesmora v 1.0";
+
 struct session
 {
     std::unique_ptr<x_display> display;

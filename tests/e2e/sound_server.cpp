@@ -25,6 +25,9 @@ namespace {
 constexpr auto server_ready_limit = 10s;
 constexpr int probe_rate = 44100;
 constexpr int probe_channels = 2;
+// A short buffer for the silence: the sink renders no further ahead than
+// its clients' shortest, so the recording's clock keeps to real time.
+constexpr int silence_latency_ms = 20;
 
 std::string socket_path(const sound_server &p)
 {
@@ -70,6 +73,7 @@ void end(pid_t &pid, int signal_number)
 sound_server::~sound_server()
 {
     end(recorder, SIGTERM);
+    end(silence, SIGTERM);
     end(server, SIGTERM);
     if (!socket.empty())
         fs::remove_all(socket);
@@ -82,6 +86,9 @@ testing::AssertionResult start_sound_server(sound_server &p, const std::string &
     if (p.socket.empty()) {
         char name[] = "/tmp/kesmora_pulse_XXXXXX";
         p.socket = mkdtemp(name);
+        // Reachable by a game run as another user (Wine's tests run it so);
+        // the server makes the socket itself open to all.
+        fs::permissions(p.socket, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
     }
     fs::remove(socket_path(p));
     const std::string script = folder + "/server.pa";
@@ -107,17 +114,45 @@ testing::AssertionResult start_sound_server(sound_server &p, const std::string &
 void kill_sound_server(sound_server &p)
 {
     end(p.recorder, SIGKILL);
+    end(p.silence, SIGKILL);
     end(p.server, SIGKILL);
 }
 
 std::vector<std::string> sound_server_environment(const sound_server &p)
 {
-    return {"ALSOFT_DRIVERS=pulse", "PULSE_SERVER=unix:" + socket_path(p)};
+    // The Windows game plays through WASAPI, which Wine hands to its own
+    // PulseAudio client: that one finds the server by the same variable.
+    return {windows_game() ? "ALSOFT_DRIVERS=wasapi" : "ALSOFT_DRIVERS=pulse",
+            "PULSE_SERVER=unix:" + socket_path(p)};
+}
+
+testing::AssertionResult play_silence(sound_server &p)
+{
+    p.silence = spawn(p,
+                      {"pacat", "--playback", "--device=probe", "--format=s16le",
+                       "--rate=" + std::to_string(probe_rate), "--channels=" + std::to_string(probe_channels),
+                       "--latency-msec=" + std::to_string(silence_latency_ms), "--raw", "/dev/zero"},
+                      "/dev/null", p.folder + "/silence.log");
+    return p.silence > 0 ? testing::AssertionSuccess() : testing::AssertionFailure() << "pacat did not start";
+}
+
+testing::AssertionResult wait_for_recording_clock(const sound_server &p)
+{
+    const auto give_up = std::chrono::steady_clock::now() + server_ready_limit;
+    while (seconds_heard(p) == 0) {
+        if (std::chrono::steady_clock::now() > give_up)
+            return testing::AssertionFailure() << "nothing recorded in " << p.recording << " after "
+                                               << server_ready_limit.count() << " s";
+        std::this_thread::sleep_for(20ms);
+    }
+    return testing::AssertionSuccess();
 }
 
 testing::AssertionResult start_recording(sound_server &p, const std::string &name)
 {
     p.recording = p.folder + "/" + name;
+    // A recording left by an earlier run would seem to be heard at once.
+    fs::remove(p.recording);
     p.recorder = spawn(p,
                        {"parec", "--device=probe.monitor", "--format=s16le",
                         "--rate=" + std::to_string(probe_rate), "--channels=" + std::to_string(probe_channels),

@@ -19,6 +19,7 @@ struct sound_server
     std::string socket;  // a short path: a socket's name holds at most 107 bytes
     pid_t server = -1;
     pid_t recorder = -1;
+    pid_t silence = -1;
     std::string recording;  // the raw samples parec is writing, or wrote last
     ~sound_server();
 };
@@ -31,11 +32,21 @@ void kill_sound_server(sound_server &p);
 // What a game needs in its environment to play to this server.
 std::vector<std::string> sound_server_environment(const sound_server &p);
 
+// Plays digital silence to the sink until the server goes: an idle null
+// sink records nothing, and this keeps the recording's clock running
+// through the quiet before a sound.
+testing::AssertionResult play_silence(sound_server &p);
+
 // Records the sink's monitor into a new file named `name` until stopped.
+// A sink that was idle may have rendered up to a couple of seconds ahead,
+// which a recording started then misses: wait_for_recording_clock waits
+// until it hears.
 testing::AssertionResult start_recording(sound_server &p, const std::string &name);
 // How many seconds the running recording holds so far: parec writes as it
 // hears, so this is a clock of the recording's own.
 double seconds_heard(const sound_server &p);
+// Waits until the running recording holds its first sample.
+testing::AssertionResult wait_for_recording_clock(const sound_server &p);
 // Stops the recording and reads it: 16-bit stereo at 44.1 kHz.
 testing::AssertionResult stop_recording(sound_server &p, sound &heard);
 

@@ -25,11 +25,6 @@ constexpr auto solving_drag_hold = 60ms;
 constexpr auto played_time = 2s;
 constexpr auto complete_time = 3s;
 
-const char intro_file[] = "muz/muz1.kes";
-const char first_group_file[] = "muz/muz2.kes";
-constexpr double intro_volume = 0.4;
-constexpr double group_volume = 0.9;
-constexpr double title_pause = 1.0;  // s, the title picture alone before the intro
 constexpr double click_length = 0.06;  // s, the click (45 ms) and a margin
 constexpr double press_allowance = 1.0;  // s
 constexpr auto speed_clicks_fade = 500ms;
@@ -38,15 +33,6 @@ constexpr auto speed_clicks_fade = 500ms;
 // and the game's rest() runs long on a busy machine.
 constexpr double early_allowance = 0.3;  // s
 constexpr double late_allowance = 0.5;   // s
-
-// The title picture has no black pixel; before it the window is black.
-bool title_shown(const image &p)
-{
-    int lit = 0;
-    for (const rgb &c : p.pixels)
-        lit += !looks_like(c, {0, 0, 0});
-    return lit > static_cast<int>(p.pixels.size()) / 2;
-}
 
 // The title's "DALEJ" frame, whose passing means the rules page is coming.
 bool continue_frame_in_sight(const image &p)

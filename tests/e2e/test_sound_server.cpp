@@ -39,8 +39,6 @@ constexpr double board_cpu_percent = 2.5;
 constexpr auto sound_back_limit = 3s;
 constexpr auto click_every = 400ms;
 
-const char intro_file[] = "muz/muz1.kes";
-const char first_group_file[] = "muz/muz2.kes";
 constexpr auto solving_drag_hold = 60ms;
 constexpr auto group_track_heard = 2s;
 // A sound begins after this much digital silence.
@@ -64,6 +62,12 @@ constexpr double stop_step_margin_db = 1;
 constexpr double stop_ramp_at_least = 0.003;  // s
 constexpr double stop_ramp_limit = 0.010;  // s
 constexpr double lag_search = 0.25;  // s, how far the intro's start is looked for
+// A sound reaches the recording after the game's queue and the server's:
+// the intro starts up to this far before or after the moment it was due, as
+// far as the screen shows when the title came.
+constexpr double intro_early = 0.3;  // s
+constexpr double intro_late = 0.5;   // s
+constexpr auto intro_listened = 5s;
 // Muting and unmuting are heard within this, the output's queue included.
 constexpr double mute_heard_within = 0.25;  // s
 constexpr auto muted_listen = 1500ms;
@@ -498,6 +502,42 @@ TEST(sound_server, m_silences_the_click_and_the_music_at_once_and_brings_them_ba
     EXPECT_TRUE(digitally_silent(heard, again + mute_heard_within, end));
     std::cout << "unmuted " << back_before << "-" << back << " s, heard from " << back_at << " s; muted "
               << again_before << "-" << again << " s, silent from " << silent_from << " s\n";
+}
+
+// The intro through the server, from the title picture on: silence for the
+// picture's first second, then the file from its first sample at its volume.
+TEST(sound_server, the_title_plays_the_intro_from_its_start)
+{
+    sound intro;
+    ASSERT_TRUE(decode(intro_file, intro));
+    const std::string folder = test_folder();
+    sound_server p;
+    ASSERT_TRUE(start_sound_server(p, folder + "_sound"));
+    ASSERT_TRUE(play_silence(p));
+    ASSERT_TRUE(start_recording(p, "title.raw"));
+    ASSERT_TRUE(wait_for_recording_clock(p));
+    game_setup setup;
+    setup.environment = sound_server_environment(p);
+    session s;
+    ASSERT_TRUE(start_session(s, 16, setup, folder));
+    ASSERT_TRUE(find_game_window(s, window_limit));
+    moment title;
+    ASSERT_TRUE(wait_and_mark(s, [&] { return seconds_heard(p); }, "the title picture", title_picture_limit,
+                              title_shown, title));
+    std::this_thread::sleep_for(intro_listened);
+    sound heard;
+    ASSERT_TRUE(stop_recording(p, heard));
+    hold_key(*s.display, "Escape");
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
+
+    const double quiet_until = title.earliest + title_pause - intro_early;
+    const moment intro_start{quiet_until, title.latest + title_pause + intro_late};
+    double started = 0;
+    EXPECT_TRUE(silent(heard, 0, quiet_until)) << "before the intro, " << p.recording;
+    EXPECT_TRUE(plays_from_start(heard, intro, intro_volume, intro_start, seconds_heard(p), started))
+        << intro_file << ", " << p.recording;
+    std::cout << "title shown " << title.earliest << "-" << title.latest << " s, intro from " << started
+              << " s: " << started - title.latest - title_pause << " s after the latest it was due\n";
 }
 
 TEST(sound_server, the_mute_option_starts_silent_until_m)

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <sstream>
 
 #include "odd_data.h"
 #include "session.h"
@@ -12,6 +13,8 @@
 namespace
 {
 constexpr int test_depth = 16;
+// Long enough to see that the game waits for its message to be dismissed.
+constexpr auto message_wait = 1s;
 
 struct broken_data
 {
@@ -39,21 +42,81 @@ std::vector<broken_data> broken_data_cases()
     };
 }
 
+// A message window of the game's, found by its title and seen to hold the
+// game. A picture of it goes among the test's artifacts, its path in `shot`.
+testing::AssertionResult message_waits(session &s, const std::string &title, bool dialog, x_window &found,
+                                       std::string &shot)
+{
+    std::optional<x_window> message;
+    const auto deadline = std::chrono::steady_clock::now() + message_limit;
+    while (!message && std::chrono::steady_clock::now() < deadline && !wait_for_exit(*s.game, 50ms).finished) {
+        message = find_window(*s.display, title);
+        if (message && dialog && !is_dialog(*s.display, *message))
+            message.reset();
+    }
+    if (!message)
+        return testing::AssertionFailure() << "no message window titled \"" << title << "\"; the game is "
+                                           << describe(wait_for_exit(*s.game, 0ms)) << "; stderr:\n"
+                                           << read_text(s.game->stderr_path);
+    shot = save_shot(s, grab_window(*s.display, *message, {0, 0, message->width, message->height}),
+                     "message window");
+    if (wait_for_exit(*s.game, message_wait).finished)
+        return testing::AssertionFailure() << "the game did not wait for its message; " << shot;
+    found = *message;
+    return testing::AssertionSuccess();
+}
+
+// Wine traces the text of each message box it makes, on a channel of its
+// own, into the game's stderr: kept apart from what the game writes there.
+const char message_box_trace[] = "trace:msgbox:MSGBOX_OnInit";
+
+struct game_output
+{
+    std::string said;      // the game's own lines
+    std::string box_text;  // Wine's trace of its message boxes
+};
+
+game_output output_of(const game_run &run)
+{
+    game_output out;
+    std::istringstream lines(read_text(run.stderr_path));
+    for (std::string line; std::getline(lines, line);)
+        (line.find(message_box_trace) != std::string::npos ? out.box_text : out.said) += line + "\n";
+    return out;
+}
+
 class broken_start : public testing::TestWithParam<broken_data>
 {
 };
 
+// On Linux the tests leave xmessage off the game's PATH, so the message
+// goes to stderr alone; the Windows game shows the library's message box,
+// titled as its window, and waits until Enter dismisses it.
 TEST_P(broken_start, stops_with_a_message_naming_the_file)
 {
+    game_setup setup = GetParam().setup;
+    if (windows_game())
+        setup.environment.push_back("WINEDEBUG=-all,+msgbox");
     session s;
-    ASSERT_TRUE(start_session(s, test_depth, GetParam().setup));
+    ASSERT_TRUE(start_session(s, test_depth, setup));
+    const std::string file = GetParam().named_file;
+    if (windows_game()) {
+        x_window box;
+        std::string shot;
+        ASSERT_TRUE(message_waits(s, game_title, true, box, shot));
+        const game_output shown = output_of(*s.game);
+        EXPECT_NE(shown.box_text.find(file), std::string::npos)
+            << "the message box does not name " << file << "; " << shot << "; Wine traced:\n" << shown.box_text;
+        EXPECT_NE(shown.said.find(file), std::string::npos)
+            << "stderr does not name " << file << " while the box waits:\n" << shown.said;
+        ASSERT_TRUE(hold_key(*s.display, "Return"));
+    }
     const game_exit e = wait_for_exit(*s.game, failure_limit);
-    const std::string err = read_text(s.game->stderr_path);
+    const std::string err = output_of(*s.game).said;
     ASSERT_TRUE(e.finished) << "the game still runs after " << failure_limit.count() << " s";
     EXPECT_FALSE(e.signalled) << describe(e) << "; stderr:\n" << err;
     EXPECT_NE(e.code, 0) << "stderr:\n" << err;
-    EXPECT_NE(err.find(GetParam().named_file), std::string::npos)
-        << "stderr does not name " << GetParam().named_file << ":\n" << err;
+    EXPECT_NE(err.find(file), std::string::npos) << "stderr does not name " << file << ":\n" << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(data, broken_start, testing::ValuesIn(broken_data_cases()),
@@ -71,17 +134,10 @@ TEST(broken_start_with_xmessage, waits_until_the_message_is_dismissed)
     setup.environment = {"PATH=/usr/bin:/bin"};
     ASSERT_TRUE(start_session(s, test_depth, setup));
 
-    std::optional<x_window> message;
-    const auto deadline = std::chrono::steady_clock::now() + message_limit;
-    while (!message && std::chrono::steady_clock::now() < deadline && !wait_for_exit(*s.game, 50ms).finished)
-        message = find_window(*s.display, "xmessage");
-    ASSERT_TRUE(message) << "no message window; the game is " << describe(wait_for_exit(*s.game, 0ms))
-                         << "; stderr:\n" << read_text(s.game->stderr_path);
-    const image shown = grab_window(*s.display, *message, {0, 0, message->width, message->height});
-    const std::string shot = save_shot(s, shown, "message window");
-    EXPECT_FALSE(wait_for_exit(*s.game, 1s).finished) << "the game did not wait for the message";
-
-    request_close(*s.display, *message);
+    x_window message;
+    std::string shot;
+    ASSERT_TRUE(message_waits(s, "xmessage", false, message, shot));
+    request_close(*s.display, message);
     const game_exit e = wait_for_exit(*s.game, failure_limit);
     ASSERT_TRUE(e.finished) << "the game still runs after its message was closed; " << shot;
     EXPECT_FALSE(e.signalled) << describe(e);

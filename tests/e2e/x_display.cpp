@@ -306,6 +306,12 @@ std::optional<x_window> find_window(const x_display &x, const std::string &title
     return w;
 }
 
+bool is_dialog(const x_display &x, const x_window &w)
+{
+    Window owner = 0;
+    return XGetTransientForHint(x.connection, w.id, &owner) && owner != 0;
+}
+
 point window_point(const x_window &w, point at)
 {
     return {w.origin.x + at.x * w.scale + w.scale / 2, w.origin.y + at.y * w.scale + w.scale / 2};

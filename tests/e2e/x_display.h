@@ -68,6 +68,9 @@ std::optional<x_window> find_window(const x_display &x, const std::string &title
 // scale, each picture pixel is read from the top-left of its block.
 image grab_window(const x_display &x, const x_window &w, const region &area);
 
+// The window stands for another, as a message box does (WM_TRANSIENT_FOR).
+bool is_dialog(const x_display &x, const x_window &w);
+
 // How many windows lie inside a window, at any depth.
 int windows_inside(const x_display &x, unsigned long id);
 
