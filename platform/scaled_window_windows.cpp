@@ -4,7 +4,8 @@
 // device-independent bitmap of the picture, stretched s times by GDI. The
 // library's screen is never drawn into while this window stands, so its
 // driver never paints over it; pointer positions are the system's, in the
-// window, divided here.
+// window, divided here. On the plain way the library's driver paints its
+// own screen at 1 x, and the pointer is still the game's and the system's.
 #include "platform/scaled_window.h"
 
 #include <allegro.h>
@@ -22,7 +23,7 @@ namespace
 {
 struct scaled_state
 {
-    HWND window = nullptr;
+    HWND window = nullptr;  // the library's, once the screen is the game's
     // The picture as the window shows it, 32 bits a pixel, in a memory
     // device context from which GDI stretches it.
     HDC picture_dc = nullptr;
@@ -128,11 +129,14 @@ void follow_size(HWND window, int w, int h)
 }
 
 // Runs on the library's window thread before its own handling: the window's
-// painting and its pointer are the game's. Zero stops the library's handling.
+// pointer is the game's, and its painting too unless it shows the library's
+// screen. Zero stops the library's handling.
 int before_library(HWND window, UINT message, WPARAM, LPARAM lparam, int *result)
 {
     switch (message) {
     case WM_PAINT: {
+        if (!scaled_window_open())
+            return 1;
         PAINTSTRUCT ps;
         const HDC dc = BeginPaint(window, &ps);
         {
@@ -148,6 +152,8 @@ int before_library(HWND window, UINT message, WPARAM, LPARAM lparam, int *result
         follow_size(window, LOWORD(lparam), HIWORD(lparam));
         return 1;
     case WM_ERASEBKGND:
+        if (!scaled_window_open())
+            return 1;
         *result = 1;  // the painting covers it all
         return 0;
     case WM_SETCURSOR:
@@ -321,8 +327,7 @@ void drop_picture_bitmap()
 
 bool can_scale()
 {
-    return win_get_window() && bitmap_color_depth(screen) == colour_depth && screen->w == screen_width &&
-           screen->h == screen_height;
+    return bitmap_color_depth(screen) == colour_depth && screen->w == screen_width && screen->h == screen_height;
 }
 }  // namespace
 
@@ -330,11 +335,11 @@ bool open_scaled_window(int scale)
 {
     if (!take_over_screen())
         return false;
-    if (scale <= 0 || !can_scale())
-        return false;
     scaled.window = win_get_window();
-    if (!make_picture_bitmap()) {
-        scaled.window = nullptr;
+    if (!scaled.window)
+        return false;
+    if (scale <= 0 || !can_scale() || !make_picture_bitmap()) {
+        win_set_msg_pre_proc(before_library);
         return false;
     }
     map_window_pixels();
@@ -418,7 +423,7 @@ bool is_fullscreen()
 
 void scale_pointer(BITMAP *sprite)
 {
-    if (!scaled.picture_dc)
+    if (!scaled.window)
         return;
     scaled.pointer = sprite;
     scale_cursor();
@@ -454,7 +459,7 @@ picture_place scaled_picture_place()
 // DirectInput reports the mouse, which under Wine a move alone does not.
 point pointer_in_picture()
 {
-    if (!scaled_window_open())
+    if (!scaled.window)
         return {mouse_x, mouse_y};
     const picture_place p = scaled_picture_place();
     POINT at{};

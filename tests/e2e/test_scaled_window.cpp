@@ -4,7 +4,8 @@
 // title with every pixel an s x s block; a level is solved through the
 // scaled window's input. The plain way of presenting leaves the same pixels
 // as the scaled window at 1 x, from the title through both curtains and a
-// slide to the pulse, and the window's tree shows which way ran.
+// slide to the pulse (the Windows game's from the title to the rules page,
+// and the pulse), and on X the window's tree shows which way ran.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "arranged_deal.h"
 #include "board/patterns.h"
 #include "game_screen.h"
+#include "player.h"
 #include "screens/level_complete.h"
 #include "screens/title.h"
 #include "time_limits.h"
@@ -142,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(screens, scaled_window,
 struct moment
 {
     const char *name;
+    bool on_the_arranged_deal;  // the same picture on both ways only where the deal is decided
     std::function<testing::AssertionResult(session &, image &)> reach;
 };
 
@@ -214,10 +217,13 @@ int pulse_unlike(const pulse_looks &x, const pulse_looks &y)
     return unlike;
 }
 
-// The scaled window lies over the library's own: the only window the game
-// makes beyond the library's two. Both ways play the same arranged level:
-// the title, the rules page its curtain leaves, the dealt board its level
-// curtain leaves, one slide, and the pulse after the solving slides.
+// On X the scaled window lies over the library's own: the only window the
+// game makes beyond the library's two; on Windows both ways show the
+// library's one window. Both ways play the same level: the title, the rules
+// page its curtain leaves, the dealt board its level curtain leaves, one
+// slide, and the pulse after the solving slides. The Windows game's rand()
+// cannot be decided from outside: it deals as it likes, the player solves
+// each deal from the screen, and the solved board pulses alike.
 class presenting : public testing::TestWithParam<int>
 {
 };
@@ -227,10 +233,20 @@ TEST_P(presenting, the_plain_way_leaves_the_pixels_of_the_scaled_window)
     const int depth = GetParam();
     const int row = turnable_row(level_patterns[0]);
     ASSERT_GE(row, 0);
+    const bool arranged = !windows_game();
+    const int windows_of_its_own = windows_game() ? 0 : 1;
     image skipped;
+    auto to_the_deal = [&](session &s, image &p) {
+        if (auto pressed = press_continue(s, skipped); !pressed)
+            return pressed;
+        if (auto counted = wait_until(s, "the remaining count after the deal", deal_limit + goal_limit, count_shown);
+            !counted)
+            return counted;
+        return wait_for_still_board(s, p);
+    };
     const moment moments[] = {
-        {"title", [](session &s, image &p) { return still_title(s, p); }},
-        {"rules page after its curtain",
+        {"title", false, [](session &s, image &p) { return still_title(s, p); }},
+        {"rules page after its curtain", false,
          [&](session &s, image &p) {
              if (auto pressed = press_continue(s, skipped); !pressed)
                  return pressed;
@@ -242,18 +258,10 @@ TEST_P(presenting, the_plain_way_leaves_the_pixels_of_the_scaled_window)
                  return shown;
              return still_picture(s, p);
          }},
-        {"dealt board after the level curtain",
-         [&](session &s, image &p) {
-             if (auto pressed = press_continue(s, skipped); !pressed)
-                 return pressed;
-             if (auto counted = wait_until(s, "the remaining count after the deal", deal_limit + goal_limit,
-                                           count_shown);
-                 !counted)
-                 return counted;
-             return wait_for_still_board(s, p);
-         }},
-        {"one slide", [&](session &s, image &p) { return slide(s, line_move::row_right, row, p); }},
+        {"dealt board after the level curtain", true, to_the_deal},
+        {"one slide", true, [&](session &s, image &p) { return slide(s, line_move::row_right, row, p); }},
     };
+    auto compared = [&](const moment &m) { return arranged || !m.on_the_arranged_deal; };
     constexpr int paths = 2;  // scaled, plain
     constexpr int taken = sizeof moments / sizeof moments[0];
     image pictures[paths][taken];
@@ -261,28 +269,41 @@ TEST_P(presenting, the_plain_way_leaves_the_pixels_of_the_scaled_window)
     int inside[paths] = {};
     for (int plain = 0; plain < paths; ++plain) {
         game_setup setup;
-        setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND=" + row_turned_right(row)};
+        if (arranged)
+            setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND,
+                                 "KESMORA_TEST_RAND=" + row_turned_right(row)};
         if (plain)
             setup.environment.push_back("KESMORA_PLAIN_PRESENT=1");
         session s;
         ASSERT_TRUE(start_at(s, {}, 1, setup, test_folder() + (plain ? "/plain" : "/scaled"), depth));
         inside[plain] = windows_inside(*s.display, s.window.id);
-        for (int m = 0; m < taken; ++m)
-            ASSERT_TRUE(moments[m].reach(s, pictures[plain][m])) << moments[m].name;
-        // The row now stands two cells right of the goal: two slides left solve it.
-        image back;
-        ASSERT_TRUE(slide(s, line_move::row_left, row, back));
-        ASSERT_TRUE(drag_line(s, line_move::row_left, row, solving_drag_hold));
+        for (int m = 0; m < taken; ++m) {
+            if (compared(moments[m]))
+                ASSERT_TRUE(moments[m].reach(s, pictures[plain][m])) << moments[m].name;
+        }
+        if (arranged) {
+            // The row now stands two cells right of the goal: two slides left solve it.
+            image back;
+            ASSERT_TRUE(slide(s, line_move::row_left, row, back));
+            ASSERT_TRUE(drag_line(s, line_move::row_left, row, solving_drag_hold));
+        } else {
+            image dealt;
+            ASSERT_TRUE(to_the_deal(s, dealt));
+            level_log log;
+            ASSERT_TRUE(solve_level(s, dealt, log)) << describe(log);
+        }
         ASSERT_TRUE(two_greens(s, pulses[plain]));
         ASSERT_TRUE(hold_key(*s.display, "Escape"));
         EXPECT_TRUE(expect_clean_exit(s, exit_limit));
     }
-    EXPECT_EQ(inside[0], inside[1] + 1) << "the scaled window is missing, or the plain way made one";
+    EXPECT_EQ(inside[0], inside[1] + windows_of_its_own) << "the scaled window is missing, or the plain way made one";
     auto shot = [](const image &p, const std::string &name) { return save_png(p, test_folder() + "/" + name + ".png"); };
-    for (int m = 0; m < taken; ++m)
-        EXPECT_EQ(blocks_unlike(pictures[1][m], pictures[0][m], 1), 0)
-            << shot(pictures[0][m], std::string(moments[m].name) + " scaled") << ", "
-            << shot(pictures[1][m], std::string(moments[m].name) + " plain");
+    for (int m = 0; m < taken; ++m) {
+        if (compared(moments[m]))
+            EXPECT_EQ(blocks_unlike(pictures[1][m], pictures[0][m], 1), 0)
+                << shot(pictures[0][m], std::string(moments[m].name) + " scaled") << ", "
+                << shot(pictures[1][m], std::string(moments[m].name) + " plain");
+    }
     const std::vector<int> pulse = pulse_pixels(pulses[0]);
     // The grid's lines and the frame, about 40,000 pixels.
     EXPECT_GT(std::count_if(pulse.begin(), pulse.end(), [](int area) { return area != 0; }), 30000) << shot(pulses[0].first, "pulse scaled");
