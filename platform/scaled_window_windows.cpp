@@ -93,12 +93,16 @@ void paint_border(HDC dc)
 // would wait there for the next one. Wine then keeps a window's pixels in
 // a surface of its own, sent to the display when some thread of the game
 // looks for messages and finds none: the game's thread looks itself, or a
-// picture drawn while no input comes would never be seen.
+// picture drawn while no input comes would never be seen. It owns no
+// window, but messages may still be posted to it (under Wine a keyboard
+// layout request turns up there once keys are typed): each is taken, or
+// every later look would find it again and no picture would be sent.
 void send_drawing()
 {
     GdiFlush();
-    MSG none;
-    PeekMessage(&none, nullptr, 0, 0, PM_NOREMOVE);
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&message);
 }
 
 void paint_all(HDC dc)
