@@ -19,3 +19,11 @@ std::string row_turned_right(int row)
         values += std::to_string(cell_index(0, row)) + "," + std::to_string(cell_index(i, row)) + ",";
     return values;
 }
+
+game_setup arranged_deal(const std::string &rand_values)
+{
+    game_setup setup;
+    if (!windows_game())
+        setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND=" + rand_values};
+    return setup;
+}

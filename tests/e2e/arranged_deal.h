@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "game_run.h"
+
 // A row that turning changes: not all one tile, and clear of the last cell,
 // which the shuffle never moves; -1 when there is none.
 int turnable_row(const int *goal);
@@ -13,3 +15,8 @@ int turnable_row(const int *goal);
 // row's first cell with each of the others turn the row a cell to the right;
 // every later swap swaps cell 0 with itself.
 std::string row_turned_right(int row);
+
+// A game whose rand() returns `rand_values` (fixed_rand.c). No rand() can be
+// preloaded into the Windows game: it deals as it will, and its cases read
+// the deal and play it near the goal or to it (player.h).
+game_setup arranged_deal(const std::string &rand_values);

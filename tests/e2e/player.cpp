@@ -2,6 +2,7 @@
 #include "player.h"
 
 #include <sstream>
+#include <vector>
 #include <thread>
 
 #include "screens/level_complete.h"
@@ -204,31 +205,52 @@ testing::AssertionResult wait_for_deal(session &s, int level, image &dealt)
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult solve_level(session &s, const image &dealt, level_log &log)
+namespace
+{
+testing::AssertionResult plan_from(session &s, const image &picture, solver::board &from, solver::board &to,
+                                   std::vector<move> &plan)
+{
+    const board_colours board = board_of(picture), goal = goal_of(picture);
+    if (!same_colour_counts(board, goal))
+        return fail_with(s, picture, "colours differ") << "the board's colours are not the goal's; board:"
+                                                       << describe(board) << "\ngoal:" << describe(goal);
+    number_colours(board, goal, from, to);
+    auto solved = solver::solve(from, to);
+    if (!solved)
+        return fail_with(s, picture, "no solution") << "the solver found no moves for board:" << describe(board);
+    plan = std::move(*solved);
+    trim_at_goal(plan, from, to);
+    return testing::AssertionSuccess();
+}
+
+// Plays the dealt level move by move until `kept` of the solver's moves are
+// left, and hands those back in `rest` with the picture then in `now`.
+testing::AssertionResult play_level(session &s, const image &dealt, size_t kept, level_log &log,
+                                    std::vector<move> &rest, image &now)
 {
     const auto started = clock_type::now();
     tile_looks looks;
     if (auto learnt = learn_tile_looks(dealt, looks); !learnt)
         return learnt << "; screenshot: " << save_shot(s, dealt, "dealt tiles");
-    image now = dealt;
+    now = dealt;
     int slips = 0;
     for (bool planned = false;;) {
-        const board_colours board = board_of(now), goal = goal_of(now);
-        if (!same_colour_counts(board, goal))
-            return fail_with(s, now, "colours differ") << "the board's colours are not the goal's; board:"
-                                                       << describe(board) << "\ngoal:" << describe(goal);
         solver::board from, to;
-        number_colours(board, goal, from, to);
-        auto plan = solver::solve(from, to);
-        if (!plan)
-            return fail_with(s, now, "no solution") << "the solver found no moves for board:" << describe(board);
-        trim_at_goal(*plan, from, to);
+        std::vector<move> plan;
+        if (auto found = plan_from(s, now, from, to, plan); !found)
+            return found;
         if (!planned)
-            log.planned = static_cast<int>(plan->size());
+            log.planned = static_cast<int>(plan.size());
         planned = true;
+        if (plan.size() < kept)
+            return fail_with(s, now, "too near the goal")
+                   << "the board is " << plan.size() << " moves from its goal, not " << kept << " or more:"
+                   << describe(board_of(now));
 
         bool slipped = false;
-        for (const move &m : *plan) {
+        rest.assign(plan.end() - static_cast<std::ptrdiff_t>(kept), plan.end());
+        for (size_t k = 0; k + kept < plan.size(); ++k) {
+            const move &m = plan[k];
             int cells = -1;
             image after;
             if (auto dragged = drag_move(s, looks, m, now, cells, after); !dragged)
@@ -268,11 +290,53 @@ testing::AssertionResult solve_level(session &s, const image &dealt, level_log &
             break;
     }
     log.seconds = std::chrono::duration<double>(clock_type::now() - started).count();
+    return testing::AssertionSuccess();
+}
+}  // namespace
+
+testing::AssertionResult plan_moves(session &s, const image &picture, std::vector<move> &plan)
+{
+    solver::board from, to;
+    return plan_from(s, picture, from, to, plan);
+}
+
+testing::AssertionResult solve_level(session &s, const image &dealt, level_log &log)
+{
+    std::vector<move> rest;
+    image now;
+    if (auto played = play_level(s, dealt, 0, log, rest, now); !played)
+        return played;
     if (count_shown(now))
         return fail_with(s, now, "count after solving") << "the remaining count is still shown after the last move";
     if (!pulsing(now) && cells_wrong(now) != 0)
         return fail_with(s, now, "not solved") << cells_wrong(now) << " cells still differ from the goal";
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult play_to_last_move(session &s, const image &dealt, move &last, image &now)
+{
+    level_log log;
+    std::vector<move> rest;
+    if (auto played = play_level(s, dealt, 1, log, rest, now); !played)
+        return played << "\n" << describe(log);
+    last = rest.front();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult play_to_level_complete(session &s)
+{
+    image seen;
+    auto dealt_or_solved = [](const image &p) { return pulsing(p) || count_shown(p); };
+    if (auto shown = wait_until(s, "the level dealt, or its complete screen", goal_limit + deal_limit, dealt_or_solved,
+                                &seen);
+        !shown || pulsing(seen))
+        return shown;
+    if (auto still = wait_for_still_board(s, seen); !still)
+        return still;
+    level_log log;
+    if (auto solved = solve_level(s, seen, log); !solved)
+        return solved << "\n" << describe(log);
+    return wait_until(s, "the level-complete pulse", pulse_limit, pulsing);
 }
 
 testing::AssertionResult finish_level(session &s, int level)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "expected_look.h"
 #include "game_screen.h"
@@ -39,8 +40,21 @@ testing::AssertionResult drag_move(session &s, const tile_looks &looks, move m, 
 // Waits for level `level`'s banner, its goal board, the deal and a still board.
 testing::AssertionResult wait_for_deal(session &s, int level, image &dealt);
 
+// The solver's moves from the board shown to the goal shown, cut where the
+// board first equals the goal: the game ends the level there.
+testing::AssertionResult plan_moves(session &s, const image &picture, std::vector<move> &plan);
+
 // Solves the dealt level, move by move.
 testing::AssertionResult solve_level(session &s, const image &dealt, level_log &log);
+
+// Plays the dealt level until one move of the solver's is left: `last`,
+// with the picture then in `now`. A level dealt one slide from its goal is
+// left as it is.
+testing::AssertionResult play_to_last_move(session &s, const image &dealt, move &last, image &now);
+
+// From a level's curtain to its complete screen's pulse: a level dealt
+// solved shows it at once, any other is solved first.
+testing::AssertionResult play_to_level_complete(session &s);
 
 // Waits for the level-complete pulse, clicks it away and checks that the
 // next level was saved.

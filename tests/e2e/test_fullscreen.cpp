@@ -11,6 +11,7 @@
 #include "board/patterns.h"
 #include "expected_look.h"
 #include "game_screen.h"
+#include "player.h"
 #include "progress_file.h"
 #include "resources/languages.h"
 #include "resources/levels.h"
@@ -72,10 +73,8 @@ TEST(fullscreen, f11_there_and_back_and_alt_enter_during_the_solving_slide)
 {
     const int row = turnable_row(level_patterns[0]);
     ASSERT_GE(row, 0);
-    game_setup setup;
-    setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND=" + row_turned_right(row)};
     session s;
-    ASSERT_TRUE(start_managed(s, setup));
+    ASSERT_TRUE(start_managed(s, arranged_deal(row_turned_right(row))));
     ASSERT_TRUE(wait_until(s, "the title's DALEJ", screen_limit, dalej_shown));
 
     ASSERT_TRUE(goes_fullscreen(s, "F11"));
@@ -88,7 +87,9 @@ TEST(fullscreen, f11_there_and_back_and_alt_enter_during_the_solving_slide)
 
     opening o;
     ASSERT_TRUE(play_to_first_level(s, o));
-    ASSERT_TRUE(drag_line(s, line_move::row_left, row, solving_drag_hold));
+    move last;
+    ASSERT_TRUE(play_to_last_move(s, o.dealt, last, seen));
+    ASSERT_TRUE(drag_line(s, last.dir, last.line, solving_drag_hold));
     ASSERT_TRUE(goes_fullscreen(s, "alt+Return"));
     // Solved only if the row slid exactly one cell.
     ASSERT_TRUE(wait_until(s, "the level-complete pulse in fullscreen", screen_limit, pulsing, &seen));
@@ -100,14 +101,13 @@ TEST(fullscreen, f11_there_and_back_and_alt_enter_during_the_solving_slide)
 
 // The level curtain takes 600 steps of 5 ms: F11 right after the click
 // lands in it. It still ends on the goal board, as fast as a busy machine
-// lets it; then, the level dealt as its own goal, F11 back during the pulse
-// leaves it pulsing in its window.
+// lets it; then, the level dealt as its own goal (the Windows game's deal
+// solved by the player, in fullscreen), F11 back during the pulse leaves it
+// pulsing in its window.
 TEST(fullscreen, f11_during_the_level_curtain_and_during_the_pulse)
 {
-    game_setup setup;
-    setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND="};
     session s;
-    ASSERT_TRUE(start_managed(s, setup));
+    ASSERT_TRUE(start_managed(s, arranged_deal("")));
     image seen;
     ASSERT_TRUE(press_continue(s, seen));
     ASSERT_TRUE(wait_until(s, "the rules page", screen_limit, continue_frame_gone));
@@ -124,6 +124,7 @@ TEST(fullscreen, f11_during_the_level_curtain_and_during_the_pulse)
     RecordProperty("curtain_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(curtain).count()));
 
     ASSERT_TRUE(move_to(s, idle_point));
+    ASSERT_TRUE(play_to_level_complete(s));
     ASSERT_TRUE(wait_until(s, "the level-complete pulse", pulse_limit, pulsing, &seen));
     const rgb first_green = pixel_at(seen, frame_pulse_point);
     ASSERT_TRUE(toggle(s, "F11"));
@@ -137,7 +138,8 @@ TEST(fullscreen, f11_during_the_level_curtain_and_during_the_pulse)
     EXPECT_TRUE(expect_clean_exit(s, exit_limit));
 }
 
-// The last level dealt one slide from its goal and solved; F11 once the
+// The last level one slide from its goal (so dealt, or the Windows game's
+// deal played there) and solved; F11 once the
 // finale's caption shows. The crossing goes on in fullscreen on its own
 // clock: the Esc hint comes, the caption stays, and Esc still closes the
 // bars and ends the game.
@@ -145,21 +147,22 @@ TEST(fullscreen, f11_during_the_finale_keeps_its_crossing_and_esc_still_ends_it)
 {
     const int row = turnable_row(level_patterns[level_count - 1]);
     ASSERT_GE(row, 0);
-    game_setup setup;
-    setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND=" + row_turned_right(row)};
+    game_setup setup = arranged_deal(row_turned_right(row));
     setup.progress = progress_text(level_count);
     session s;
     ASSERT_TRUE(start_managed(s, setup));
     opening o;
     ASSERT_TRUE(play_to_first_level(s, o));
-    ASSERT_TRUE(drag_line(s, line_move::row_left, row, solving_drag_hold));
+    move last;
+    image seen;
+    ASSERT_TRUE(play_to_last_move(s, o.dealt, last, seen));
+    ASSERT_TRUE(drag_line(s, last.dir, last.line, solving_drag_hold));
     ASSERT_TRUE(wait_until(s, "the last level's pulse", pulse_limit, pulsing));
     ASSERT_TRUE(click_at(s, idle_point));
 
     const look caption = sprite_look(finale_caption_sprite, finale_caption_at);
     const look hint = text_look("grafika/F12.pcx", esc_hint_at, esc_hint_colour, home_language().escape_hint.text);
     auto caption_shown = [&](const image &p) { return bool(shows_look(p, caption, "the caption")); };
-    image seen;
     ASSERT_TRUE(wait_until(s, "the finale's caption", caption_limit, caption_shown, &seen));
     ASSERT_FALSE(shows_look(seen, hint, "the hint")) << "the hint came with the caption, too late to toggle before it";
 

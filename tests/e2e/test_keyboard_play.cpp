@@ -73,14 +73,6 @@ testing::AssertionResult tap(session &s, const std::string &key)
     return testing::AssertionSuccess();
 }
 
-// The level's goal with row `row` turned a cell to the right.
-game_setup arranged_level_one(int row)
-{
-    game_setup setup;
-    setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND=" + row_turned_right(row)};
-    return setup;
-}
-
 // The title and the rules page passed with Enter and Space, to the dealt board.
 testing::AssertionResult keys_to_first_level(session &s, image &dealt)
 {
@@ -113,42 +105,6 @@ testing::AssertionResult cursor_to_row(session &s, int from, int to)
         if (auto pressed = tap(s, from < to ? "Down" : "Up"); !pressed)
             return pressed;
     return testing::AssertionSuccess();
-}
-
-TEST(keyboard_play, keys_alone_take_a_level_from_the_title_to_the_saved_progress)
-{
-    const int row = turnable_row(level_patterns[0]);
-    ASSERT_GE(row, 0);
-    session s;
-    ASSERT_TRUE(start_session(s, 16, arranged_level_one(row)));
-    ASSERT_TRUE(find_game_window(s, window_limit));
-    image dealt;
-    ASSERT_TRUE(keys_to_first_level(s, dealt));
-    ASSERT_EQ(cells_moved(goal_of(dealt), board_of(dealt), line_move::row_right, row), 1)
-        << save_shot(s, dealt, "dealt");
-    EXPECT_FALSE(cursor_anywhere(dealt)) << "the cursor shows before any arrow key";
-
-    // The first arrow shows the cursor where it stands; the next ones move it.
-    ASSERT_TRUE(tap(s, "Up"));
-    ASSERT_TRUE(wait_until(s, "the cursor on its first cell", screen_limit,
-                           [](const image &p) { return cursor_on(p, start_column, start_row); }));
-    ASSERT_TRUE(cursor_to_row(s, start_row, row));
-    ASSERT_TRUE(wait_until(s, "the cursor on the turned row", screen_limit,
-                           [&](const image &p) { return cursor_on(p, start_column, row); }));
-    ASSERT_TRUE(tap(s, "shift+Left"));
-    ASSERT_TRUE(wait_until(s, "the level-complete pulse after Shift+Left", pulse_limit, pulsing));
-    image complete = grab(s);
-    EXPECT_FALSE(cursor_anywhere(complete)) << save_shot(s, complete, "complete with a cursor");
-    ASSERT_TRUE(tap(s, "Return"));
-    const auto deadline = std::chrono::steady_clock::now() + save_limit;
-    testing::AssertionResult saved = holds_level(s.game->directory + "/data.txt", 2);
-    while (!saved && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(100ms);
-        saved = holds_level(s.game->directory + "/data.txt", 2);
-    }
-    EXPECT_TRUE(saved) << "Enter on the level-complete screen";
-    ASSERT_TRUE(hold_key(*s.display, "Escape"));
-    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
 }
 
 // One slide of the mixed history: keys to press, or a drag.
@@ -230,6 +186,94 @@ testing::AssertionResult board_after(session &s, const std::string &key, const b
                                            << "\ninstead of" << describe(expected) << "\nscreenshot: "
                                            << save_shot(s, seen, what);
     return testing::AssertionSuccess();
+}
+
+// The arrows that take the cursor from `from` to `to` of `count` places,
+// round the edge when that is shorter (the cursor wraps).
+std::vector<std::string> arrows_along(int from, int to, int count, const std::string &back, const std::string &on)
+{
+    const int ahead = (to - from + count) % count, behind = (count - ahead) % count;
+    return ahead <= behind ? std::vector<std::string>(ahead, on) : std::vector<std::string>(behind, back);
+}
+
+std::string slide_key(line_move m)
+{
+    switch (m) {
+    case line_move::row_left: return "shift+Left";
+    case line_move::row_right: return "shift+Right";
+    case line_move::column_up: return "shift+Up";
+    case line_move::column_down: return "shift+Down";
+    }
+    return "";
+}
+
+// The solver's moves made by keys alone, the cursor shown: the arrows to
+// each move's line, where the cursor is awaited, and Shift+arrow, whose
+// slide is awaited on the board; the last one ends the level.
+testing::AssertionResult solve_by_keys(session &s, key_cursor_model &cursor, const image &dealt)
+{
+    std::vector<move> plan;
+    if (auto planned = plan_moves(s, dealt, plan); !planned)
+        return planned;
+    board_colours board = board_of(dealt);
+    for (size_t k = 0; k < plan.size(); ++k) {
+        const move m = plan[k];
+        const std::string what = "slide " + std::to_string(k + 1) + " of " + std::to_string(plan.size());
+        const std::vector<std::string> to_line =
+            is_row(m.dir) ? arrows_along(cursor.row, m.line, board_rows, "Up", "Down")
+                          : arrows_along(cursor.column, m.line, board_columns, "Left", "Right");
+        for (const std::string &arrow : to_line) {
+            cursor.after({{arrow}, {}}, board);
+            if (auto pressed = tap(s, arrow); !pressed)
+                return pressed;
+        }
+        if (auto there = wait_until(s, "the cursor on the line of " + what, screen_limit,
+                                    [&](const image &p) { return cursor_on(p, cursor.column, cursor.row); });
+            !there)
+            return there;
+        const std::string key = slide_key(m.dir);
+        board = cursor.after({{key}, {}}, board);
+        if (k + 1 == plan.size())
+            return tap(s, key);
+        if (auto slid = board_after(s, key, board, what); !slid)
+            return slid;
+    }
+    return testing::AssertionSuccess();
+}
+
+// Linux deals the level as its goal with a row turned; Windows deals as it
+// will, and the keys play the solver's moves there.
+TEST(keyboard_play, keys_alone_take_a_level_from_the_title_to_the_saved_progress)
+{
+    const int row = turnable_row(level_patterns[0]);
+    ASSERT_GE(row, 0);
+    session s;
+    ASSERT_TRUE(start_session(s, 16, arranged_deal(row_turned_right(row))));
+    ASSERT_TRUE(find_game_window(s, window_limit));
+    image dealt;
+    ASSERT_TRUE(keys_to_first_level(s, dealt));
+    EXPECT_FALSE(cursor_anywhere(dealt)) << "the cursor shows before any arrow key";
+
+    // The first arrow shows the cursor where it stands; the next ones move it.
+    ASSERT_TRUE(tap(s, "Up"));
+    ASSERT_TRUE(wait_until(s, "the cursor on its first cell", screen_limit,
+                           [](const image &p) { return cursor_on(p, start_column, start_row); }));
+    key_cursor_model cursor;
+    cursor.shown = true;
+    ASSERT_TRUE(solve_by_keys(s, cursor, dealt));
+    image complete;
+    ASSERT_TRUE(wait_until(s, "the level-complete pulse after the last Shift+arrow", pulse_limit, pulsing, &complete));
+    EXPECT_FALSE(cursor_anywhere(complete)) << save_shot(s, complete, "complete with a cursor");
+    ASSERT_TRUE(tap(s, "Return"));
+    const auto deadline = std::chrono::steady_clock::now() + save_limit;
+    testing::AssertionResult saved = holds_level(s.game->directory + "/data.txt", 2);
+    while (!saved && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+        saved = holds_level(s.game->directory + "/data.txt", 2);
+    }
+    EXPECT_TRUE(saved) << "Enter on the level-complete screen";
+    ASSERT_TRUE(hold_key(*s.display, "Escape"));
+    EXPECT_TRUE(expect_clean_exit(s, exit_limit));
 }
 
 TEST(keyboard_play, ten_mixed_slides_undone_bring_back_the_deal_and_redone_the_last_board)

@@ -10,7 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "arranged_deal.h"
 #include "game_screen.h"
+#include "player.h"
 #include "resources/levels.h"
 #include "progress_file.h"
 #include "screens/title.h"
@@ -121,7 +123,8 @@ bool reaches_finale(screen w)
 }
 
 // The level-complete and finale screens come from a level dealt solved (the
-// preloaded rand() returns 0 throughout: every shuffle swap does nothing).
+// preloaded rand() returns 0 throughout: every shuffle swap does nothing),
+// or on Windows solved by the player.
 bool dealt_solved(screen w)
 {
     return w == screen::level_complete || reaches_finale(w);
@@ -129,10 +132,8 @@ bool dealt_solved(screen w)
 
 game_setup setup_for(screen w)
 {
-    game_setup setup;
+    game_setup setup = dealt_solved(w) ? arranged_deal("") : game_setup{};
     setup.progress = progress_text(reaches_finale(w) ? last_level_saved : saved_level);
-    if (dealt_solved(w))
-        setup.environment = {std::string("LD_PRELOAD=") + E2E_FIXED_RAND, "KESMORA_TEST_RAND="};
     return setup;
 }
 
@@ -184,8 +185,7 @@ testing::AssertionResult reach(session &s, screen w)
         return pressed;
     if (w == screen::deal)
         return wait_until(s, "the goal board before the deal", goal_limit, goal_before_deal);
-    if (auto solved = wait_until(s, "the level-complete pulse", pulse_limit, pulsing);
-        !solved || w == screen::level_complete)
+    if (auto solved = play_to_level_complete(s); !solved || w == screen::level_complete)
         return solved;
     if (auto clicked = click_at(s, idle_point); !clicked)
         return clicked;
