@@ -149,6 +149,9 @@ TEST(fullscreen, f11_during_the_finale_keeps_its_crossing_and_esc_still_ends_it)
     ASSERT_GE(row, 0);
     game_setup setup = arranged_deal(row_turned_right(row));
     setup.progress = progress_text(level_count);
+    // The hint's words are read: in Polish, whatever language Wine gives
+    // the Windows game's desktop.
+    setup.arguments = {"--language", "pl"};
     session s;
     ASSERT_TRUE(start_managed(s, setup));
     opening o;
