@@ -4,11 +4,10 @@
 #include <allegro.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
 
 #include "platform/button_check.h"
+#include "platform/input_wait.h"
 #include "platform/key_bindings.h"
 #include "platform/mute_mark.h"
 #include "platform/presenter.h"
@@ -22,16 +21,14 @@ constexpr int scancode_bits = 0x7f;
 constexpr std::size_t key_queue_limit = 32;
 
 // Written by the graphics library's input thread, read by the game's.
-std::mutex input_mutex;
-std::condition_variable input_arrived;
-input_mark input_count;  // under input_mutex
+input_mark input_count;  // under input_lock
 std::atomic<int> pressed_buttons;
 std::atomic<int> left_press_x, left_press_y;  // written before the press's bit
 std::atomic<bool> escape_seen;
 std::atomic<bool> close_seen;
 std::atomic<int> mute_toggles;
 std::atomic<bool> fullscreen_toggled;
-std::deque<key_press> key_presses;  // under input_mutex
+std::deque<key_press> key_presses;  // under input_lock
 
 // The library's input thread only: which keys it last saw go down, so a
 // window system's repeat of a held key is told from a press.
@@ -43,10 +40,10 @@ bool escape_ignored;
 void note_input()
 {
     {
-        std::lock_guard<std::mutex> hold(input_mutex);
+        const input_lock hold;
         ++input_count;
     }
-    input_arrived.notify_all();
+    wake_input_sleepers();
 }
 
 void on_mouse(int flags)
@@ -86,7 +83,7 @@ void on_key_press(int code)
     }
     if (code == key_mute)
         ++mute_toggles;
-    std::lock_guard<std::mutex> hold(input_mutex);
+    const input_lock hold;
     if (key_presses.size() < key_queue_limit)
         key_presses.push_back({code, modifier_down(KEY_LSHIFT, KEY_RSHIFT), modifier_down(KEY_LCONTROL, KEY_RCONTROL)});
 }
@@ -139,13 +136,13 @@ int held_buttons()
 void forget_presses()
 {
     pressed_buttons = 0;
-    std::lock_guard<std::mutex> hold(input_mutex);
+    const input_lock hold;
     key_presses.clear();
 }
 
 bool take_key_press(key_press &out)
 {
-    std::lock_guard<std::mutex> hold(input_mutex);
+    const input_lock hold;
     if (key_presses.empty())
         return false;
     out = key_presses.front();
@@ -165,22 +162,25 @@ bool shift_held()
 
 input_mark mark_input()
 {
-    std::lock_guard<std::mutex> hold(input_mutex);
+    const input_lock hold;
     return input_count;
 }
 
 bool wait_for_input(input_mark &mark, input_deadline deadline)
 {
-    std::unique_lock<std::mutex> hold(input_mutex);
-    const bool came = input_arrived.wait_until(hold, deadline, [&] { return input_count != mark; });
+    const input_lock hold;
+    while (input_count == mark && sleep_on_input(deadline)) {
+    }
+    const bool came = input_count != mark;
     mark = input_count;
     return came;
 }
 
 bool wait_for_input(input_mark &mark)
 {
-    std::unique_lock<std::mutex> hold(input_mutex);
-    input_arrived.wait(hold, [&] { return input_count != mark; });
+    const input_lock hold;
+    while (input_count == mark)
+        sleep_on_input();
     mark = input_count;
     return true;
 }

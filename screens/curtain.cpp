@@ -30,10 +30,12 @@ static void stripe_rows(int first, int last, int colour)
 
 // One band line's share of ticks, two with the left button held. The
 // curtain never waits on the timer: it leaves the counter high so that
-// whoever reads it next goes at once, as after any idle time.
-static void raise_ticks()
+// whoever reads it next goes at once, as after any idle time. The buttons
+// are read once a step: on some systems each read asks the system where the
+// pointer is, which for every band line cost more than the step's pause.
+static int ticks_per_line()
 {
-    add_ticks(held_buttons() == 1 ? 2 : 1);
+    return held_buttons() == 1 ? 2 : 1;
 }
 
 // The old rows just above row r, mirrored below it. Each band line stripes
@@ -41,11 +43,12 @@ static void raise_ticks()
 // nothing has written them since, so only the new rows are painted.
 static void draw_band(int r, int band_colour)
 {
+    const int line_ticks = ticks_per_line();
     int striped_to = -1;
     for (int k = 0; k < curtain_band_rows; ++k) {
-        raise_ticks();
+        add_ticks(line_ticks);
         if (k == 0 && ticks() < 2)
-            raise_ticks();
+            add_ticks(line_ticks);
         // Rows above the top or past the bottom are clipped away by blit.
         blit(prev_frame, back_buffer, 0, r - k, 0, r + k, screen_width, 1);
         stripe_rows(striped_to + 1, k + 1, band_colour);

@@ -12,14 +12,18 @@
 
 #include <AL/alc.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/folder_lock.h"
+#include "platform/input_wait.h"
+#include "platform/input_wait_windows.h"
 #include "platform/paths.h"
 #include "platform/player_folders.h"
 #include "platform/regular_file.h"
@@ -231,6 +235,72 @@ TEST(MonotonicTime, SleepsUntilTheMomentAndNeverShort)
         EXPECT_GE(woke, last);
         last = woke;
     }
+}
+
+// --- the sleep on input -----------------------------------------------------------
+
+// A pause's deadline lies whole milliseconds after a moment that falls
+// between two of them: the wait is given those milliseconds, not one more,
+// and never less than is left.
+TEST(InputWait, TimeoutIsWhatIsLeftRoundedUpOnce)
+{
+    using std::chrono::milliseconds;
+    using std::chrono::nanoseconds;
+    using std::chrono::hours;
+    const struct
+    {
+        std::chrono::steady_clock::duration left;
+        unsigned long ms;
+    } cases[] = {
+        {-milliseconds(5), 0},
+        {nanoseconds(0), 0},
+        {nanoseconds(1), 1},
+        {nanoseconds(999'400), 1},  // a 1 ms pause, begun 0.6 us ago
+        {milliseconds(1), 1},
+        {milliseconds(1) + nanoseconds(1), 2},
+        {milliseconds(5) - nanoseconds(600), 5},
+        {milliseconds(17) - nanoseconds(1), 17},
+        {hours(24 * 60), INFINITE - 1},  // longer than the system counts, yet not forever
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(wait_timeout_ms(c.left), c.ms) << nanoseconds(c.left).count() << " ns";
+}
+
+TEST(InputWait, SleepEndsOnlyOnceTheDeadlineHasPassed)
+{
+    const input_lock hold;
+    for (const auto wait : {0, 1, 3, 17, -5}) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
+        while (sleep_on_input(until)) {
+        }
+        EXPECT_GE(std::chrono::steady_clock::now(), until) << wait << " ms";
+    }
+}
+
+// The sleeper lets the lock go, so another thread can take it to note input
+// and wake it.
+TEST(InputWait, WakingLetsTheSleeperSeeWhatWasNoted)
+{
+    bool noted = false;  // under the lock
+    bool seen = false;
+    bool in_time = false;
+    std::thread noter;
+    {
+        const input_lock hold;
+        noter = std::thread([&] {
+            const input_lock noting;
+            noted = true;
+            wake_input_sleepers();
+        });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!noted && sleep_on_input(until)) {
+        }
+        seen = noted;
+        in_time = std::chrono::steady_clock::now() < until;
+    }
+    noter.join();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(in_time) << "woken by the deadline, not by the noter";
 }
 
 // --- the player's folders --------------------------------------------------------
