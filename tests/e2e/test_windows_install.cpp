@@ -3,11 +3,9 @@
 // silently under Wine, the installed game keeps the player's progress in
 // the roaming application data and never beside itself, and uninstalling
 // leaves that progress unless asked to take it.
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -20,8 +18,6 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr int display_depth = 16;
-constexpr auto uninstall_limit = 30s;
-constexpr auto file_poll = 100ms;
 
 fs::path wine_prefix()
 {
@@ -55,13 +51,14 @@ std::string quoted(const std::string &word)
 }
 
 // Runs a Windows program as the game runs (KESMORA_WRAPPER, under Wine) in
-// `folder`; its exit status.
+// `folder`, until it and whatever it started have ended; its exit status.
 int run_windows_program(const fs::path &folder, const std::string &program, const std::string &arguments)
 {
     fs::create_directories(folder);
     const char *wrapper = std::getenv("KESMORA_WRAPPER");
-    const std::string command = "cd " + quoted(folder.string()) + " && " + (wrapper ? wrapper : "") + " " +
-                                quoted(program) + " " + arguments + " > output.txt 2>&1";
+    const std::string command = "cd " + quoted(folder.string()) + " && KESMORA_WINE_WAIT=1 " +
+                                (wrapper ? wrapper : "") + " " + quoted(program) + " " + arguments +
+                                " > output.txt 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -88,17 +85,12 @@ testing::AssertionResult install(const std::string &installer)
     return testing::AssertionSuccess();
 }
 
-// The uninstaller hands its work to a copy of itself and returns at once:
-// its work shows when the folder has gone.
 testing::AssertionResult uninstall(const std::string &arguments)
 {
     const fs::path uninstaller = install_folder() / "uninstall.exe";
     if (const int status = run_windows_program(test_folder() + "/uninstall", uninstaller.string(), arguments);
         status != 0)
         return testing::AssertionFailure() << "the uninstaller gave " << status;
-    const auto deadline = std::chrono::steady_clock::now() + uninstall_limit;
-    while (fs::exists(install_folder()) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(file_poll);
     if (fs::exists(install_folder()))
         return testing::AssertionFailure() << install_folder() << " still there";
     if (fs::exists(start_menu_entry()))

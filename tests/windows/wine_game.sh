@@ -19,4 +19,12 @@ folder=${KESMORA_WINE_FOLDER:?set KESMORA_WINE_FOLDER to the folder Wine keeps t
 # A server still up from the last game keeps that game's display and its
 # size: the new game would take its scale from the old screen.
 $as_player wineserver -k 2> /dev/null || true
+# KESMORA_WINE_WAIT=1: back only once every program it started has ended,
+# as an uninstaller hands its work to a copy of itself and returns at once.
+if [ "${KESMORA_WINE_WAIT:-}" = 1 ]; then
+  status=0
+  $as_player "$wine" "$@" || status=$?
+  $as_player wineserver -w
+  exit "$status"
+fi
 exec $as_player "$wine" "$@"
