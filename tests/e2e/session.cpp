@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "screens/title.h"
@@ -121,17 +122,22 @@ testing::AssertionResult find_game_window(session &s, std::chrono::milliseconds 
 testing::AssertionResult wait_for_window_size(session &s, int w, int h, int scale, point origin)
 {
     const auto deadline = std::chrono::steady_clock::now() + screen_limit;
+    std::optional<x_window> last;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (const auto found = find_window(*s.display, game_title); found && found->width == w && found->height == h) {
-            s.window = *found;
+        last = find_window(*s.display, game_title);
+        if (last && last->width == w && last->height == h) {
+            s.window = *last;
             s.window.scale = scale;
             s.window.origin = origin;
             return testing::AssertionSuccess();
         }
         std::this_thread::sleep_for(poll_interval);
     }
-    return testing::AssertionFailure() << "the game's window never became " << w << " x " << h << "; "
-                                       << game_state(s);
+    testing::AssertionResult failed = testing::AssertionFailure();
+    failed << "the game's window never became " << w << " x " << h;
+    if (last)
+        failed << " (it stayed " << last->width << " x " << last->height << " at " << last->x << ", " << last->y << ")";
+    return failed << "; " << game_state(s);
 }
 
 image grab(const session &s)
