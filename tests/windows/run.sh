@@ -31,4 +31,8 @@ packaging/windows/installer.sh build-windows "$data" "$prefix" build-windows/dis
 cmake "$host" -DKESMORA_WINDOWS_GAME="$(pwd)/build-windows/kesmora.exe" \
   -DKESMORA_WINDOWS_INSTALLER="$(pwd)/build-windows/dist/kesmora-setup.exe" > /dev/null
 cmake --build "$host" -j"$(nproc)" --target e2e_tests e2e_player_tests
-(cd "$host" && ctest --output-on-failure -j"$(nproc)" -L windows)
+# A group that fails runs once more, and fails the run if it fails again:
+# now and then, under load, Wine 8's DirectInput never answers the library's
+# release of its devices at exit and the game hangs there (a white window,
+# seen about once in several hundred exits).
+(cd "$host" && ctest --output-on-failure -j"$(nproc)" -L windows --repeat until-pass:2)
